@@ -1,0 +1,97 @@
+// Small POSIX file helpers for the core layers: whole-file reads, large
+// buffered writes with every error checked, and replacing a file through a
+// temporary file in the same folder.
+#ifndef VELLUMTIDE_BASE_FILE_IO_H_
+#define VELLUMTIDE_BASE_FILE_IO_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/status.h"
+
+namespace vellumtide {
+
+// An open file descriptor, closed when the object goes away.
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept;
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  ~UniqueFd();
+
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  int release();
+  // Closes the descriptor. Returns the error close() reported, if any.
+  Status Close(const std::string& what);
+
+ private:
+  int fd_ = -1;
+};
+
+// Opens `path` for reading. Fails for folders, so callers that expect a text
+// file get an error instead of reading a directory.
+Status OpenForReading(const std::string& path, UniqueFd* fd, std::uint64_t* length);
+
+// Reads exactly `size` bytes from `fd` into `out`, or fewer when the file
+// ends first; `*got` tells how many. Fails on a read error.
+Status ReadFully(int fd, char* out, std::size_t size, std::size_t* got, const std::string& path);
+
+// Reads the whole file at `path` into `*contents`.
+Status ReadWholeFile(const std::string& path, std::string* contents);
+
+// Writes a file front to back through a large buffer, so that many small
+// appends cost few system calls. Every failure (including one reported only
+// by close, as on a full disk) is returned.
+class BufferedFileWriter {
+ public:
+  static constexpr std::size_t kBufferSize = 1 << 20;
+
+  BufferedFileWriter();
+  ~BufferedFileWriter();
+  BufferedFileWriter(const BufferedFileWriter&) = delete;
+  BufferedFileWriter& operator=(const BufferedFileWriter&) = delete;
+
+  // Creates `path` (truncating a file of that name) and makes it the
+  // current file. REQUIRES: no file is open.
+  Status Create(const std::string& path);
+  // Opens an already created descriptor. REQUIRES: no file is open.
+  void Adopt(UniqueFd fd, std::string path);
+  // Appends `data` to the current file. REQUIRES: a file is open.
+  Status Append(std::string_view data);
+  // Writes what is buffered and closes the file.
+  Status Close();
+  // Closes the file without reporting errors; buffered bytes are dropped.
+  void Abandon();
+
+  bool is_open() const { return fd_.valid(); }
+  const std::string& path() const { return path_; }
+
+ private:
+  Status Flush();
+  Status WriteAll(const char* data, std::size_t size);
+
+  UniqueFd fd_;
+  std::string path_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
+};
+
+// Returns whether `path` can be opened for reading (without blocking on a
+// FIFO).
+bool CanOpenForReading(const std::string& path);
+
+// Replaces the file at `path` with `data`: the bytes go to a temporary file in
+// the same folder, which is then renamed over `path`. On any failure the file
+// previously at `path` is untouched and no temporary file is left.
+Status ReplaceFileAtomically(const std::string& path, std::string_view data);
+
+}  // namespace vellumtide
+
+#endif  // VELLUMTIDE_BASE_FILE_IO_H_

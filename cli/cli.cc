@@ -1,0 +1,51 @@
+#include "cli/cli.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_common.h"
+#include "cli/commands.h"
+
+namespace vellumtide::cli {
+namespace {
+
+int ReportUsageError(const std::string& reason, const CLI::App& app) {
+  std::cerr << "vellumtide-cli: " << reason << '\n' << app.help();
+  return kExitUsage;
+}
+
+}  // namespace
+
+int RunCli(int argc, char** argv) {
+  CLI::App app{"Vellumtide: split GBK novels and convert them into .kyd e-books", "vellumtide-cli"};
+  app.require_subcommand(1, 1);
+
+  std::vector<Command> commands;
+  for (const auto& add : kCommandFactories) commands.push_back(add(app));
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return kExitOk;
+  } catch (const CLI::ParseError& e) {
+    const CLI::App* failing = &app;
+    for (const Command& command : commands) {
+      if (command.app->parsed()) failing = command.app;
+    }
+    return ReportUsageError(e.what(), *failing);
+  }
+
+  for (const Command& command : commands) {
+    if (!command.app->parsed()) continue;
+    try {
+      return command.run();
+    } catch (const UsageError& e) {
+      return ReportUsageError(e.reason, e.app != nullptr ? *e.app : *command.app);
+    }
+  }
+  return ReportUsageError("no command given", app);
+}
+
+}  // namespace vellumtide::cli

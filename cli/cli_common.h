@@ -1,0 +1,41 @@
+// Pieces shared by the commands of the command-line front end.
+#ifndef VELLUMTIDE_CLI_CLI_COMMON_H_
+#define VELLUMTIDE_CLI_CLI_COMMON_H_
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace vellumtide::cli {
+
+// A registered subcommand and what runs it once the arguments are parsed.
+struct Command {
+  CLI::App* app = nullptr;
+  std::function<int()> run;
+};
+
+// Thrown by a command when an argument is wrong in a way the parser cannot
+// see; reported like any other usage error.
+struct UsageError {
+  std::string reason;
+  const CLI::App* app = nullptr;
+};
+
+// Returns `text` as a non-negative 32-bit value, or nothing when it is not a
+// plain decimal integer (digits only) or too large.
+std::optional<std::int32_t> ParseCount(const std::string& text);
+
+// Prints `json` as the only document on stdout. Bytes that are not UTF-8
+// (a path from a non-UTF-8 file system) show as U+FFFD.
+void PrintJson(const nlohmann::json& json);
+
+// Returns `bytes` as a JSON string, or null when it is not valid UTF-8.
+nlohmann::json Utf8OrNull(const std::string& bytes);
+
+}  // namespace vellumtide::cli
+
+#endif  // VELLUMTIDE_CLI_CLI_COMMON_H_

@@ -1,0 +1,23 @@
+// The commands of vellumtide-cli. Each Add* function registers one
+// subcommand on the application and returns how to run it.
+#ifndef VELLUMTIDE_CLI_COMMANDS_H_
+#define VELLUMTIDE_CLI_COMMANDS_H_
+
+#include <array>
+
+#include "cli/cli_common.h"
+
+namespace vellumtide::cli {
+
+Command AddInfoCommand(CLI::App& app);
+Command AddSplitCommand(CLI::App& app);
+
+using CommandFactory = Command (*)(CLI::App&);
+inline constexpr std::array kCommandFactories = {
+    &AddInfoCommand,
+    &AddSplitCommand,
+};
+
+}  // namespace vellumtide::cli
+
+#endif  // VELLUMTIDE_CLI_COMMANDS_H_

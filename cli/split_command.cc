@@ -1,0 +1,119 @@
+// vellumtide-cli split FILE [--size KB | --lines N | --count N] [--json]
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/path_rules.h"
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "cli/source_loading.h"
+#include "split/source_document.h"
+#include "split/split_engine.h"
+#include "split/split_messages.h"
+
+namespace vellumtide::cli {
+namespace {
+
+// Collects what the engine reports. Messages go to stderr as they come,
+// except the completion, which is the command's result.
+class CliSplitObserver : public SplitObserver {
+ public:
+  void ShowMessage(const std::string& text) override {
+    if (text == kMsgSplitComplete) {
+      completed_ = true;
+    } else {
+      std::cerr << text << '\n';
+      last_message_ = text;
+    }
+  }
+  void SplitFinished(std::int32_t part_count) override { part_count_ = part_count; }
+
+  bool completed() const { return completed_; }
+  std::int32_t part_count() const { return part_count_; }
+  const std::string& last_message() const { return last_message_; }
+
+ private:
+  bool completed_ = false;
+  std::int32_t part_count_ = 0;
+  std::string last_message_;
+};
+
+std::int32_t ValueOf(const std::string& text, const char* option, const CLI::App* app) {
+  const auto value = ParseCount(text);
+  if (!value) {
+    throw UsageError{std::string(option) + ": '" + text + "' is not a non-negative decimal integer", app};
+  }
+  return *value;
+}
+
+}  // namespace
+
+Command AddSplitCommand(CLI::App& app) {
+  struct Options {
+    std::string file;
+    std::string size, lines, count;
+    bool json = false;
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App* sub = app.add_subcommand("split", "Cut a text file into numbered parts beside it");
+  sub->add_option("FILE", options->file, "GBK text file")->required();
+  CLI::Option* size = sub->add_option("--size", options->size, "KB per part (1-1024; default 1000)");
+  CLI::Option* lines = sub->add_option("--lines", options->lines, "Lines per part");
+  CLI::Option* count = sub->add_option("--count", options->count, "Number of files");
+  size->excludes(lines)->excludes(count);
+  lines->excludes(count);
+  sub->add_flag("--json", options->json, "Print one JSON object");
+
+  return {sub, [options, sub, size, lines, count]() {
+            SplitSettings settings;
+            if (*lines) {
+              settings.lines_off = false;
+              settings.lines_per_part = ValueOf(options->lines, "--lines", sub);
+            } else if (*count) {
+              settings.count_off = false;
+              settings.file_count = ValueOf(options->count, "--count", sub);
+            } else {
+              settings.size_off = false;
+              settings.kb_per_part = *size ? ValueOf(options->size, "--size", sub) : 1000;
+            }
+
+            SourceDocument doc;
+            if (!LoadSource(options->file, &doc)) {
+              if (options->json) PrintJson({{"source", options->file}, {"failed", "error file!"}});
+              return kExitFailed;
+            }
+
+            CliSplitObserver observer;
+            SplitEngine engine;
+            const bool accepted = engine.Split(doc, settings, observer);
+            if (!accepted) {
+              if (options->json) PrintJson({{"source", doc.path()}, {"refused", observer.last_message()}});
+              return kExitFailed;
+            }
+            if (!observer.completed()) {
+              // A part could not be written; the engine has said which.
+              if (options->json) {
+                PrintJson({{"source", doc.path()}, {"failed", observer.last_message()}});
+              }
+              return kExitFailed;
+            }
+
+            std::vector<std::string> parts;
+            for (std::int32_t k = 1; k <= observer.part_count(); ++k) {
+              parts.push_back(SplitEngine::PartPath(doc.path(), k));
+            }
+            if (options->json) {
+              PrintJson({{"source", doc.path()},
+                         {"parts", parts},
+                         {"part_count", observer.part_count()},
+                         {"message", kMsgSplitComplete}});
+            } else {
+              std::cout << kMsgSplitComplete << '\n';
+              for (const std::string& part : parts) std::cout << part << '\n';
+            }
+            return kExitOk;
+          }};
+}
+
+}  // namespace vellumtide::cli
