@@ -1,0 +1,119 @@
+// vellumtide-cli info and split, run as a user would run them.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+#include "tests/support/run_process.h"
+#include "tests/support/temp_dir.h"
+
+namespace vellumtide {
+namespace {
+
+using nlohmann::json;
+using testing::RunCli;
+using testing::TempDir;
+
+class CliSplitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string text;
+    for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\n";
+    source_ = dir_.Write("小说.txt", text);
+  }
+  std::string Part(int k) const { return dir_.File("小说" + std::to_string(k) + ".txt"); }
+
+  TempDir dir_;
+  std::string source_;
+};
+
+TEST_F(CliSplitTest, InfoPrintsMeasuresWithPageLabels) {
+  const auto result = RunCli({"info", source_});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "文件名称：小说.txt\n文件路径：" + source_ +
+                            "\n文件大小：0 KB\n文件总行数：30 行\n最少分割文件数：1 个\n");
+}
+
+TEST_F(CliSplitTest, InfoJson) {
+  const auto result = RunCli({"info", source_, "--json"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const json doc = json::parse(result.out);
+  EXPECT_EQ(doc, (json{{"file_name", "小说.txt"}, {"path", source_}, {"size_kb", 0},
+                       {"line_count", 30}, {"min_parts", 1}}));
+}
+
+TEST_F(CliSplitTest, SplitPrintsCompletionThenParts) {
+  const auto result = RunCli({"split", source_, "--lines", "10"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "切分完成!\n" + Part(1) + "\n" + Part(2) + "\n" + Part(3) + "\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(testing::ReadFileOrDie(Part(3)).substr(0, 9), "line 20\r\n");
+}
+
+TEST_F(CliSplitTest, SplitWithoutModeUsesSizeThousand) {
+  const auto result = RunCli({"split", source_, "--json"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(json::parse(result.out),
+            (json{{"source", source_}, {"parts", {Part(1)}}, {"part_count", 1}, {"message", "切分完成!"}}));
+}
+
+TEST_F(CliSplitTest, RefusedSplitJsonAndExitStatus) {
+  const auto result = RunCli({"split", source_, "--lines", "31", "--json"});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(json::parse(result.out), (json{{"source", source_}, {"refused", "理论可分行数为30!"}}));
+  EXPECT_EQ(result.err, "理论可分行数为30!\n");
+}
+
+TEST_F(CliSplitTest, UnwritablePartFails) {
+  ASSERT_TRUE(std::filesystem::create_directory(Part(2)));
+  const auto result = RunCli({"split", source_, "--lines", "10"});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find(Part(2)), std::string::npos) << result.err;
+}
+
+TEST(CliTest, MissingFileIsErrorFile) {
+  for (const char* command : {"info", "split"}) {
+    const auto result = RunCli({command, "/nonexistent/novel.txt"});
+    EXPECT_EQ(result.exit_code, 1) << command;
+    EXPECT_EQ(result.err, "error file!\n") << command;
+    EXPECT_EQ(result.out, "") << command;
+  }
+}
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+class CliUsageTest : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(CliUsageTest, ExitsTwoWithReasonAndUsage) {
+  TempDir dir;
+  std::vector<std::string> args = GetParam().args;
+  for (std::string& arg : args) {
+    if (arg == "FILE") arg = dir.Write("a.txt", "a\n");
+  }
+  const auto result = RunCli(args);
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_NE(result.err.find("vellumtide-cli: "), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("Usage"), std::string::npos) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_FALSE(testing::FileExists(dir.File("a1.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Args, CliUsageTest,
+    ::testing::Values(UsageCase{"NoCommand", {}}, UsageCase{"UnknownCommand", {"cut", "FILE"}},
+                      UsageCase{"NoFile", {"split"}}, UsageCase{"TwoModes", {"split", "FILE", "--size", "1", "--lines", "2"}},
+                      UsageCase{"LettersInValue", {"split", "FILE", "--size", "12a"}},
+                      UsageCase{"NegativeValue", {"split", "FILE", "--lines", "-1"}},
+                      UsageCase{"PlusSign", {"split", "FILE", "--count", "+5"}},
+                      UsageCase{"Blank", {"split", "FILE", "--size", " 12"}},
+                      UsageCase{"EmptyValue", {"split", "FILE", "--size", ""}},
+                      UsageCase{"TooLarge", {"split", "FILE", "--lines", "99999999999"}},
+                      UsageCase{"UnknownOption", {"info", "FILE", "--verbose"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vellumtide

@@ -1,0 +1,140 @@
+#include "split/source_document.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace vellumtide {
+namespace {
+
+using testing::TempDir;
+
+std::vector<std::string> LinesOf(const SourceDocument& doc) {
+  std::vector<std::string> lines;
+  for (std::int32_t i = 0; i < doc.line_count(); ++i) lines.emplace_back(doc.line(i));
+  return lines;
+}
+
+struct LineCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+class LineRulesTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineRulesTest, SplitsTextIntoLines) {
+  TempDir dir;
+  SourceDocument doc;
+  ASSERT_EQ(doc.Load(dir.Write("t.txt", GetParam().bytes), "t.txt"), LoadOutcome::kLoaded);
+  EXPECT_EQ(LinesOf(doc), GetParam().lines);
+  EXPECT_EQ(doc.line_count(), static_cast<std::int32_t>(GetParam().lines.size()));
+}
+
+using std::string_literals::operator""s;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, LineRulesTest,
+    ::testing::Values(
+        LineCase{"Empty", "", {}},
+        LineCase{"CrLf", "a\r\nb", {"a", "b"}},
+        LineCase{"FinalCrLfBeginsNoLine", "a\r\nb\r\n", {"a", "b"}},
+        LineCase{"LoneLf", "a\nb\n", {"a", "b"}},
+        LineCase{"TwoEndsGiveEmptyLine", "a\n\nb", {"a", "", "b"}},
+        LineCase{"OnlyLineEnds", "\r\n\n", {"", ""}},
+        LineCase{"LoneCrStays", "a\rb\n", {"a\rb"}},
+        LineCase{"TrailingLoneCr", "a\r", {"a\r"}},
+        LineCase{"CrBeforeCrLf", "a\r\r\nb", {"a\r", "b"}},
+        LineCase{"EndOfTextStops", "a\x1a" "b\r\n", {"a"}},
+        LineCase{"EndOfTextFirst", "\x1a" "a\r\n", {}},
+        LineCase{"EndOfTextAfterLineEnd", "a\r\n\x1a\r\n", {"a"}},
+        LineCase{"NulInLine", "a\0b\nc"s, {"a\0b"s, "c"}},
+        LineCase{"GbkBytesKept", "\xd0\xa1\xcb\xb5\r\n\xb5\xda\n", {"\xd0\xa1\xcb\xb5", "\xb5\xda"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct MeasureCase {
+  std::uint64_t length;
+  std::int32_t size_kb;
+  std::int32_t min_parts;
+};
+
+class MeasuresTest : public ::testing::TestWithParam<MeasureCase> {};
+
+TEST_P(MeasuresTest, TakesMeasuresFromByteLength) {
+  EXPECT_EQ(SizeInKb(GetParam().length), GetParam().size_kb);
+  EXPECT_EQ(MinimumPartCount(GetParam().length), GetParam().min_parts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, MeasuresTest,
+                         ::testing::Values(MeasureCase{0, 0, 1}, MeasureCase{1023, 0, 1},
+                                           MeasureCase{1024, 1, 1}, MeasureCase{1048575, 1023, 1},
+                                           MeasureCase{1048576, 1024, 2},
+                                           MeasureCase{3000000, 2929, 3},
+                                           // 4 GiB and beyond: no 32-bit wrap.
+                                           MeasureCase{4294967296ULL, 4194304, 4097},
+                                           MeasureCase{5000000000ULL, 4882812, 4769}));
+
+TEST(SourceDocumentTest, LoadedFileGivesMeasuresPathAndName) {
+  TempDir dir;
+  const std::string path = dir.Write("小说.txt", std::string(3000000 - 2, 'x') + "\r\n");
+  SourceDocument doc;
+  ASSERT_EQ(doc.Load(path, "小说.txt"), LoadOutcome::kLoaded);
+  EXPECT_EQ(doc.size_kb(), 2929);
+  EXPECT_EQ(doc.min_parts(), 3);
+  EXPECT_EQ(doc.line_count(), 1);
+  EXPECT_EQ(doc.path(), path);
+  EXPECT_EQ(doc.file_name(), "小说.txt");
+}
+
+TEST(SourceDocumentTest, SecondLoadReplacesEverything) {
+  TempDir dir;
+  SourceDocument doc;
+  ASSERT_EQ(doc.Load(dir.Write("a.txt", std::string(2048, 'a') + "\nb\nc\n"), "a.txt"), LoadOutcome::kLoaded);
+  ASSERT_EQ(doc.Load(dir.Write("b.txt", "z\n"), "b.txt"), LoadOutcome::kLoaded);
+  EXPECT_EQ(LinesOf(doc), std::vector<std::string>{"z"});
+  EXPECT_EQ(doc.size_kb(), 0);
+  EXPECT_EQ(doc.file_name(), "b.txt");
+}
+
+struct CannotOpenCase {
+  const char* name;
+  bool make_directory;
+};
+
+class CannotOpenTest : public ::testing::TestWithParam<CannotOpenCase> {};
+
+TEST_P(CannotOpenTest, KeepsPreviousDocumentButTakesNewPath) {
+  TempDir dir;
+  SourceDocument doc;
+  ASSERT_EQ(doc.Load(dir.Write("a.txt", "one\ntwo\n"), "a.txt"), LoadOutcome::kLoaded);
+  const std::string bad = dir.File("bad.txt");
+  if (GetParam().make_directory) {
+    ASSERT_EQ(::mkdir(bad.c_str(), 0700), 0);
+  }
+  EXPECT_EQ(doc.Load(bad, "bad.txt"), LoadOutcome::kCannotOpen);
+  EXPECT_EQ(doc.path(), bad);
+  EXPECT_EQ(doc.file_name(), "bad.txt");
+  EXPECT_EQ(LinesOf(doc), (std::vector<std::string>{"one", "two"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, CannotOpenTest,
+                         ::testing::Values(CannotOpenCase{"Missing", false},
+                                           CannotOpenCase{"Directory", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SourceDocumentTest, LongLineKeptWhole) {
+  TempDir dir;
+  const std::string line(3 << 20, '\xb0');
+  SourceDocument doc;
+  ASSERT_EQ(doc.Load(dir.Write("l.txt", "a\n" + line + "\r\nb"), "l.txt"), LoadOutcome::kLoaded);
+  ASSERT_EQ(doc.line_count(), 3);
+  EXPECT_EQ(doc.line(1), line);
+  EXPECT_EQ(doc.line(2), "b");
+}
+
+}  // namespace
+}  // namespace vellumtide

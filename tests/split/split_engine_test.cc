@@ -1,0 +1,183 @@
+#include "split/split_engine.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "split/split_messages.h"
+#include "tests/split/split_test_support.h"
+
+namespace vellumtide {
+namespace {
+
+using testing::Lines;
+using testing::operator+;
+
+SplitSettings BySize(int kb) {
+  SplitSettings s;
+  s.size_off = false;
+  s.kb_per_part = kb;
+  return s;
+}
+SplitSettings ByLines(int n) {
+  SplitSettings s;
+  s.lines_off = false;
+  s.lines_per_part = n;
+  return s;
+}
+SplitSettings ByCount(int n) {
+  SplitSettings s;
+  s.count_off = false;
+  s.file_count = n;
+  return s;
+}
+
+struct SplitCase {
+  const char* name;
+  std::vector<std::string> lines;
+  SplitSettings settings;
+  std::vector<int> part_lines;  // lines in each part written
+};
+
+class SplitterTest : public testing::SplitFixture, public ::testing::WithParamInterface<SplitCase> {};
+
+TEST_P(SplitterTest, WritesPartsAndReportsCompletion) {
+  LoadLines(GetParam().lines);
+  EXPECT_TRUE(engine_.Split(doc_, GetParam().settings, observer_));
+  EXPECT_EQ(PartLineCounts(), GetParam().part_lines);
+  const std::string finished = "finished:" + std::to_string(GetParam().part_lines.size());
+  EXPECT_EQ(observer_.events, (std::vector<std::string>{finished, kMsgSplitComplete}));
+}
+
+constexpr std::size_t kCapBytes = 1020 * 1024;
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SplitterTest,
+    ::testing::Values(
+        SplitCase{"SizeEmptyDocument", {}, BySize(1000), {0}},
+        SplitCase{"SizeTenLinesOf100", Lines(25, 100), BySize(1), {10, 10, 5}},
+        // 3 x 256 = 768; the fourth line reaches exactly 1024, not below the cap.
+        SplitCase{"SizeExactlyAtCap", Lines(7, 254), BySize(1), {3, 3, 1}},
+        SplitCase{"SizeFirstLineOverCap", Lines(1, 2000) + Lines(1, 10), BySize(1), {0, 1, 1}},
+        SplitCase{"SizeLineOverCapStandsAlone", Lines(2, 10) + Lines(1, 3000) + Lines(2, 10), BySize(1), {2, 1, 2}},
+        SplitCase{"Size1024ActsAs1020", Lines(1, kCapBytes - 2), BySize(1024), {0, 1}},
+        SplitCase{"Size1021ActsAs1020", Lines(1, kCapBytes - 3) + Lines(1, 0), BySize(1021), {1, 1}},
+        SplitCase{"SizeJustBelowCap", Lines(1, kCapBytes - 3), BySize(1020), {1}},
+        SplitCase{"NoModeSplitsAt1020", Lines(1, kCapBytes - 3) + Lines(1, 0), SplitSettings{}, {1, 1}},
+        SplitCase{"LinesFivePerPart", Lines(10, 3), ByLines(5), {5, 5}},
+        SplitCase{"LinesRemainderPart", Lines(11, 3), ByLines(5), {5, 5, 1}},
+        SplitCase{"LinesOnePerPart", Lines(3, 3), ByLines(1), {1, 1, 1}},
+        SplitCase{"LinesZeroKeepsAllInOne", Lines(4, 3), ByLines(0), {4}},
+        SplitCase{"LinesNegativeKeepsAllInOne", Lines(4, 3), ByLines(-2), {4}},
+        // Under 1 KB: budget 2 x 10 / 2 = 10 bytes; every line begins a part.
+        SplitCase{"CountBudgetUnderOneKb", Lines(10, 50), ByCount(2), {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        // 2000 x 102 bytes = 199 KB: budget (199 x 512 + 2000) x 2 / 4 = 51944,
+        // so 509 lines of 102 bytes (51918) fit below it.
+        SplitCase{"CountBudget", Lines(2000, 100), ByCount(4), {509, 509, 509, 473}},
+        SplitCase{"CountAboveHundredAllowed", Lines(3, 5), ByCount(150), {0, 1, 1, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusalCase {
+  const char* name;
+  std::vector<std::string> lines;
+  SplitSettings settings;
+  std::string message;
+};
+
+class RefusalTest : public testing::SplitFixture, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusalTest, RefusesWithMessageAndWritesNothing) {
+  LoadLines(GetParam().lines);
+  // Parts of an earlier split are removed even though the split is refused.
+  dir_.Write("novel1.txt", "old");
+  EXPECT_FALSE(engine_.Split(doc_, GetParam().settings, observer_));
+  EXPECT_EQ(observer_.events, std::vector<std::string>{GetParam().message});
+  EXPECT_EQ(PartLineCounts(), std::vector<int>{});
+}
+
+// 5,000 lines of 250 bytes + CR LF = 1,260,000 bytes: minimum part count 2.
+const std::vector<std::string> kTwoMegLines = Lines(5000, 250);
+// 3,000,000 bytes: minimum part count 3.
+const std::vector<std::string> kThreePartLines = Lines(3, 1000000 - 2);
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, RefusalTest,
+    ::testing::Values(RefusalCase{"SizeZero", Lines(3, 5), BySize(0), "请输入1到1024之间的数字!"},
+                      RefusalCase{"Size1025", Lines(3, 5), BySize(1025), "请输入1到1024之间的数字!"},
+                      RefusalCase{"SizeNegative", Lines(3, 5), BySize(-1), "请输入1到1024之间的数字!"},
+                      RefusalCase{"LinesOnEmptyDocument", {}, ByLines(1), "理论可分行数为0!"},
+                      RefusalCase{"LinesAboveQuotient", kTwoMegLines, ByLines(2501), "理论可分行数为2500!"},
+                      RefusalCase{"CountBelowMinimum", kThreePartLines, ByCount(2), "文件数目不能少于3个!"},
+                      RefusalCase{"CountZero", Lines(3, 5), ByCount(0), "文件数目不能少于1个!"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using SplitEngineTest = testing::SplitFixture;
+
+TEST_F(SplitEngineTest, AcceptsLinesAtQuotientAndCountAtMinimum) {
+  LoadLines(kTwoMegLines);
+  EXPECT_TRUE(engine_.Split(doc_, ByLines(2500), observer_));
+  EXPECT_EQ(PartLineCounts(), (std::vector<int>{2500, 2500}));
+  LoadLines(kThreePartLines);
+  EXPECT_TRUE(engine_.Split(doc_, ByCount(3), observer_));
+  // Budget (2929 x 512 + 3) x 2 / 3 = 999767 bytes: each 1,000,000-byte line
+  // begins a part, so part 1 stays empty.
+  EXPECT_EQ(PartLineCounts(), (std::vector<int>{0, 1, 1, 1}));
+}
+
+TEST_F(SplitEngineTest, PartsReproduceTextWithCrLf) {
+  LoadBytes(std::string("a\r\nb\nc\rd\n\n\xb0\xa1 e\x1a tail\r\n"));
+  ASSERT_TRUE(engine_.Split(doc_, BySize(1000), observer_));
+  EXPECT_EQ(testing::ReadFileOrDie(Part(1)), "a\r\nb\r\nc\rd\r\n\r\n\xb0\xa1 e\r\n");
+}
+
+TEST_F(SplitEngineTest, LastLineWithoutEndGetsCrLf) {
+  LoadBytes("one\ntwo");
+  ASSERT_TRUE(engine_.Split(doc_, ByLines(1), observer_));
+  EXPECT_EQ(testing::ReadFileOrDie(Part(1)), "one\r\n");
+  EXPECT_EQ(testing::ReadFileOrDie(Part(2)), "two\r\n");
+}
+
+TEST_F(SplitEngineTest, SecondSplitReplacesParts) {
+  LoadLines(Lines(30, 10));
+  ASSERT_TRUE(engine_.Split(doc_, ByLines(5), observer_));
+  ASSERT_EQ(PartLineCounts().size(), 6u);
+  ASSERT_TRUE(engine_.Split(doc_, ByLines(10), observer_));
+  EXPECT_EQ(PartLineCounts(), (std::vector<int>{10, 10, 10}));
+}
+
+TEST_F(SplitEngineTest, RemoveOldPartsTakesOneToHundredOnly) {
+  LoadLines(Lines(1, 1));
+  for (int k = 0; k <= 101; ++k) dir_.Write("novel" + std::to_string(k) + ".txt", "x");
+  dir_.Write("novelx.txt", "x");
+  dir_.Write("novel007.txt", "x");
+  // A folder in a part's place is not removed.
+  ASSERT_EQ(::unlink(Part(7).c_str()), 0);
+  ASSERT_EQ(::mkdir(Part(7).c_str(), 0700), 0);
+
+  SplitEngine::RemoveOldParts(source_);
+  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"novel.txt", "novel0.txt", "novel007.txt", "novel101.txt",
+                                                   "novel7.txt", "novelx.txt"}));
+}
+
+TEST_F(SplitEngineTest, SourceWithoutExtensionKeepsPartsBesideIt) {
+  const std::string folder = dir_.File("my.novels");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const std::string source = folder + "/novel";
+  dir_.Write("my.novels/novel", "a\nb\n");
+  dir_.Write("my1.txt", "not a part");
+  ASSERT_EQ(doc_.Load(source, "novel"), LoadOutcome::kLoaded);
+  ASSERT_TRUE(engine_.Split(doc_, ByLines(1), observer_));
+  EXPECT_EQ(testing::ReadFileOrDie(folder + "/novel1.txt"), "a\r\n");
+  EXPECT_EQ(testing::ReadFileOrDie(folder + "/novel2.txt"), "b\r\n");
+  EXPECT_EQ(testing::ReadFileOrDie(dir_.File("my1.txt")), "not a part");
+}
+
+TEST_F(SplitEngineTest, TypedPathNamesThePartsButLinesStay) {
+  LoadLines({"x", "y"});
+  doc_.set_path(dir_.File("other.txt"));
+  ASSERT_TRUE(engine_.Split(doc_, ByLines(1), observer_));
+  EXPECT_EQ(testing::ReadFileOrDie(dir_.File("other1.txt")), "x\r\n");
+  EXPECT_FALSE(testing::FileExists(Part(1)));
+}
+
+}  // namespace
+}  // namespace vellumtide
