@@ -1,18 +1,19 @@
 #include "split/source_document.h"
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/file_io.h"
 
 namespace vellumtide {
-namespace {
 
 constexpr char kEndOfText = 0x1A;
-
-}  // namespace
 
 std::int32_t SizeInKb(std::uint64_t length) { return static_cast<std::int32_t>(length >> 10); }
 
@@ -37,53 +38,84 @@ LoadOutcome SourceDocument::Load(std::string path, std::string file_name) {
   min_parts_ = MinimumPartCount(length);
 
   if (length > std::numeric_limits<std::size_t>::max() - 1) return LoadOutcome::kNotRead;
-  std::unique_ptr<char[]> bytes;
-  try {
-    bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(length));
-  } catch (const std::bad_alloc&) {
-    return LoadOutcome::kNotRead;
-  }
+  LargeBuffer bytes = LargeBuffer::Allocate(static_cast<std::size_t>(length));
+  if (!bytes.ok()) return LoadOutcome::kNotRead;
   std::size_t got = 0;
-  if (!ReadFully(fd.get(), bytes.get(), static_cast<std::size_t>(length), &got, path_).ok()) {
+  if (!ReadFully(fd.get(), bytes.data(), static_cast<std::size_t>(length), &got, path_).ok()) {
     return LoadOutcome::kNotRead;
   }
   // A file that shrank since it was measured yields what is left of it.
   return IndexLines(std::move(bytes), got) ? LoadOutcome::kLoaded : LoadOutcome::kNotRead;
 }
 
-bool SourceDocument::IndexLines(std::unique_ptr<char[]> bytes, std::size_t length) {
-  const char* data = bytes.get();
-  const void* eot = length > 0 ? std::memchr(data, kEndOfText, length) : nullptr;
-  const std::size_t text_length =
-      eot != nullptr ? static_cast<std::size_t>(static_cast<const char*>(eot) - data) : length;
+namespace {
 
-  // Count first, so the index is allocated once at its final size.
-  const std::size_t line_feeds = static_cast<std::size_t>(std::count(data, data + text_length, '\n'));
-  const bool unterminated_last = text_length > 0 && data[text_length - 1] != '\n';
-  const std::size_t lines = line_feeds + (unterminated_last ? 1 : 0);
-  if (lines > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return false;
+// Collects the line ends of a text while it is scanned for line feeds.
+class LineEndCollector {
+ public:
+  LineEndCollector(const char* data, std::vector<std::uint64_t>& ends) : data_(data), ends_(ends) {}
 
+  // A line feed at `lf` ends the line that began at start_.
+  bool LineFeed(std::size_t lf) {
+    const bool crlf = lf > start_ && data_[lf - 1] == '\r';
+    ends_.push_back(crlf ? lf - 1 : lf);
+    start_ = lf + 1;
+    return ends_.size() <= kMaxLines;
+  }
+  // The text ends at `text_length`; a last line without a line end counts.
+  bool End(std::size_t text_length) {
+    if (start_ < text_length) ends_.push_back(text_length);
+    return ends_.size() <= kMaxLines;
+  }
+
+ private:
+  static constexpr std::size_t kMaxLines = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+  const char* data_;
+  std::vector<std::uint64_t>& ends_;
+  std::size_t start_ = 0;
+};
+
+// Scans `data` up to its first 0x1A, reporting every line feed to `lines`.
+// Returns the text's length (the offset of the first 0x1A, or `length`), or
+// nothing when there are more lines than a line count can hold.
+std::optional<std::size_t> ScanText(const char* data, std::size_t length, LineEndCollector& lines) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: one pass finds both the line feeds and 0x1A.
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  const __m128i end_of_text = _mm_set1_epi8(kEndOfText);
+  for (; i + 16 <= length; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, line_feed)));
+    const unsigned eot = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, end_of_text)));
+    if (eot != 0) feeds &= (eot & (0u - eot)) - 1;  // only feeds before the 0x1A
+    for (; feeds != 0; feeds &= feeds - 1) {
+      if (!lines.LineFeed(i + static_cast<std::size_t>(__builtin_ctz(feeds)))) return std::nullopt;
+    }
+    if (eot != 0) return i + static_cast<std::size_t>(__builtin_ctz(eot));
+  }
+#endif
+  for (; i < length; ++i) {
+    if (data[i] == kEndOfText) return i;
+    if (data[i] == '\n' && !lines.LineFeed(i)) return std::nullopt;
+  }
+  return length;
+}
+
+}  // namespace
+
+bool SourceDocument::IndexLines(LargeBuffer bytes, std::size_t length) {
   std::vector<std::uint64_t> ends;
+  LineEndCollector lines(bytes.data(), ends);
+  std::optional<std::size_t> text_length;
   try {
-    ends.reserve(lines);
+    text_length = ScanText(bytes.data(), length, lines);
+    if (!text_length || !lines.End(*text_length)) return false;
   } catch (const std::bad_alloc&) {
     return false;
   }
-  const char* p = data;
-  const char* const end = data + text_length;
-  while (p < end) {
-    const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    if (lf == nullptr) {
-      ends.push_back(static_cast<std::uint64_t>(end - data));
-      break;
-    }
-    const char* line_end = (lf > p && lf[-1] == '\r') ? lf - 1 : lf;
-    ends.push_back(static_cast<std::uint64_t>(line_end - data));
-    p = lf + 1;
-  }
-
   bytes_ = std::move(bytes);
-  text_length_ = text_length;
+  text_length_ = *text_length;
   line_ends_ = std::move(ends);
   return true;
 }
@@ -92,12 +124,12 @@ std::size_t SourceDocument::line_start(std::int32_t i) const {
   if (i == 0) return 0;
   const std::size_t previous_end = line_end(i - 1);
   // The previous line ended at a LF, or at the CR of a CR LF.
-  return previous_end + (bytes_[previous_end] == '\r' ? 2 : 1);
+  return previous_end + (bytes_.data()[previous_end] == '\r' ? 2 : 1);
 }
 
 std::string_view SourceDocument::line(std::int32_t i) const {
   const std::size_t start = line_start(i);
-  return std::string_view(bytes_.get() + start, line_end(i) - start);
+  return std::string_view(bytes_.data() + start, line_end(i) - start);
 }
 
 }  // namespace vellumtide

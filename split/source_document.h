@@ -5,10 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/large_buffer.h"
 
 namespace vellumtide {
 
@@ -53,7 +54,7 @@ class SourceDocument {
   std::string_view line(std::int32_t i) const;
 
   // Returns the text as read: the file's bytes before the first 0x1A.
-  std::string_view text() const { return std::string_view(bytes_.get(), text_length_); }
+  std::string_view text() const { return std::string_view(bytes_.data(), text_length_); }
   // Returns the offsets in text() where line `i` begins and where it ends
   // (the position of its line end, or text().size() for a last line without
   // one). REQUIRES: 0 <= i < line_count().
@@ -63,14 +64,14 @@ class SourceDocument {
  private:
   // Splits `bytes` (of which `length` are valid) into lines. Returns false
   // when there are too many lines to count.
-  bool IndexLines(std::unique_ptr<char[]> bytes, std::size_t length);
+  bool IndexLines(LargeBuffer bytes, std::size_t length);
 
   std::int32_t size_kb_ = 0;
   std::int32_t min_parts_ = 0;
   std::uint64_t byte_length_ = 0;
   std::string file_name_;
   std::string path_;
-  std::unique_ptr<char[]> bytes_;
+  LargeBuffer bytes_;
   std::size_t text_length_ = 0;        // bytes before the first 0x1A
   std::vector<std::uint64_t> line_ends_;  // offset of each line's end
 };

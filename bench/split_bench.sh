@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Times `vellumtide-cli split FILE --size 1020` against GNU `split -C 1020k`
+# and `cat FILE > copy` on one generated ~200 MiB GBK text (1.9 million CR LF
+# lines of 20-200 bytes), and reports our peak memory.
+#   bench/split_bench.sh [BUILD_DIR]   (a Release build is best)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-release}
+if [[ ! -x $build/cli/vellumtide-cli ]]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLUMTIDE_BUILD_GUI=OFF >/dev/null
+fi
+cmake --build "$build" --target vellumtide-cli gen_gbk_text >/dev/null
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+src=$work/novel.txt
+"$build/bench/gen_gbk_text" 1900000 20 200 > "$src"
+size=$(stat -c %s "$src")
+echo "source: $size bytes ($((size / 1048576)) MiB), $(wc -l < "$src") lines"
+
+best() {  # best of 3 wall times of "$@", in seconds
+  local best=
+  for _ in 1 2 3; do
+    local start end t
+    sync; start=$(date +%s.%N)
+    "$@" >/dev/null
+    end=$(date +%s.%N)
+    t=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
+    best=$(awk -v t="$t" -v b="$best" 'BEGIN { print (b == "" || t < b) ? t : b }')
+  done
+  echo "$best"
+}
+
+mkdir -p "$work/gnu"
+cat "$src" > /dev/null  # warm the page cache
+t_cat=$(best sh -c "cat '$src' > '$work/copy'")
+t_gnu=$(best sh -c "cd '$work/gnu' && rm -f x* && split -C 1020k '$src'")
+t_us=$(best "$build/cli/vellumtide-cli" split "$src" --size 1020)
+rss_kb=$(/usr/bin/time -v "$build/cli/vellumtide-cli" split "$src" --size 1020 2>&1 >/dev/null |
+         awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}')
+
+printf 'cat:            %.3f s\n' "$t_cat"
+printf 'GNU split -C:   %.3f s\n' "$t_gnu"
+printf 'vellumtide-cli: %.3f s  (%.2f x GNU split, %.2f x cat)\n' "$t_us" \
+  "$(awk -v a="$t_us" -v b="$t_gnu" 'BEGIN { print a / b }')" \
+  "$(awk -v a="$t_us" -v b="$t_cat" 'BEGIN { print a / b }')"
+limit_kb=$(( (size * 11 / 10 + 20 * 1048576) / 1024 ))
+printf 'peak RSS:       %d KiB (target under %d KiB: 1.1 x file + 20 MiB)\n' "$rss_kb" "$limit_kb"
