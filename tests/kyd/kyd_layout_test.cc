@@ -1,0 +1,204 @@
+#include "kyd/kyd_layout.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kyd/kyd_reader.h"
+#include "tests/kyd/kyd_test_util.h"
+
+namespace vellumtide {
+namespace {
+
+using testing::Bytes;
+using testing::Hex;
+
+const std::string kMagic = Bytes("48 50 36 31 31 20 20 96");
+
+// The title field for a short title: its bytes, then zeros up to 32.
+std::string TitleField(const std::string& title) {
+  std::string field = title;
+  field.resize(32, '\0');
+  return field;
+}
+
+class KydLayoutTest : public ::testing::Test {
+ protected:
+  std::string Build(std::string_view text, std::string_view title = "book") {
+    return BuildPlainLayout(text, title, map_, &info_);
+  }
+
+  const RareCharMap map_;
+  ChapterTableInfo info_;
+};
+
+TEST_F(KydLayoutTest, TwoLinesWithoutChapters) {
+  const std::string layout = Build("abc\r\ndef\r\n");
+  EXPECT_EQ(Hex(layout), Hex(kMagic + TitleField("book") + Bytes("01 24 00 00 'abc' 00 2B 00 00 'abc' 0D 'def'")));
+  EXPECT_EQ(layout.size(), 58u);
+  EXPECT_EQ(info_.written, 1);
+  EXPECT_TRUE(info_.fallback);
+}
+
+TEST_F(KydLayoutTest, TwoChapters) {
+  const std::string layout = Build("intro\n$Ch1\ntext\n$Ch2");
+  EXPECT_EQ(Hex(layout), Hex(kMagic + TitleField("book") +
+                             Bytes("02 24 00 00 'Ch1' 0D 'Ch2' 00 38 00 00 41 00 00 'intro' 0D 'Ch1' 0D 'text' 0D 'Ch2'")));
+  EXPECT_EQ(layout.size(), 76u);
+  EXPECT_EQ(info_.written, 2);
+  EXPECT_EQ(info_.left_out, 0);
+  EXPECT_FALSE(info_.fallback);
+}
+
+TEST_F(KydLayoutTest, EmptyText) {
+  const std::string layout = Build("");
+  EXPECT_EQ(Hex(layout), Hex(kMagic + TitleField("book") + Bytes("01 24 00 00 00 28 00 00")));
+  EXPECT_EQ(layout.size(), 48u);
+}
+
+// The content and chapters for texts that exercise the line rules.
+struct ContentCase {
+  const char* name;
+  std::string text;
+  std::string content;  // hex
+  std::vector<std::pair<std::size_t, std::string>> chapters;  // offset, title
+};
+
+const ContentCase kContentCases[] = {
+    {"LeadingEmptyLinesVanish", "\n\r\n\nabc", "'abc'", {}},
+    {"TrailingEmptyLinesLeaveCrs", "abc\n\n\n", "'abc' 0D 0D", {}},
+    {"InnerEmptyLineLeavesCr", "abc\n\ndef", "'abc' 0D 0D 'def'", {}},
+    {"CrLfAndLfAlike", "a\r\nb\nc", "'a' 0D 'b' 0D 'c'", {}},
+    {"LoneCrStaysInLine", "a\rb\nc", "'a' 0D 'b' 0D 'c'", {}},
+    {"OnlyOneCrDroppedBeforeLf", "a\r\r\nb", "'a' 0D 0D 'b'", {}},
+    {"EndOfTextByteEndsInput", std::string("abc\x1A" "def\n"), "'abc'", {}},
+    {"LeadingDollarLineLeavesNoTrace", "$\nabc", "'abc'", {}},
+    {"DollarOnlyLineIsEmptyLine", "abc\n$\ndef", "'abc' 0D 0D 'def'", {}},
+    {"DoubleDollarKeepsOne", "abc\n$$x", "'abc' 0D '$x'", {{4, "$x"}}},
+    {"FirstLineChapter", "$One\nbody", "'One' 0D 'body'", {{0, "One"}}},
+    {"ChapterTitleConverted", "x\n$[[[[5]]]]\x81\xC8", "'x' 0D 5B AD B3 5D F8 A3", {{2, Bytes("5B AD B3 5D F8 A3")}}},
+    {"DollarInsideLineIsText", "a$b", "'a$b'", {}},
+    {"NulKept", std::string("a\0b", 3), "'a' 00 'b'", {}},
+};
+
+class ConvertTextTest : public ::testing::TestWithParam<ContentCase> {};
+
+TEST_P(ConvertTextTest, BuildsContentAndChapters) {
+  const RareCharMap map;
+  KydContent book;
+  ConvertText(GetParam().text, map, &book);
+  EXPECT_EQ(Hex(book.content), Hex(Bytes(GetParam().content)));
+  std::vector<std::pair<std::size_t, std::string>> chapters;
+  for (const ChapterSpan& span : book.chapters) {
+    chapters.emplace_back(span.offset, book.content.substr(span.offset, span.length));
+  }
+  EXPECT_EQ(chapters, GetParam().chapters);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConvertTextTest, ::testing::ValuesIn(kContentCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KydLayoutTest, SingleLineIsItsOwnTitle) {
+  const std::string layout = Build("only line");
+  EXPECT_EQ(Hex(layout), Hex(kMagic + TitleField("book") + Bytes("01 24 00 00 'only line' 00 31 00 00 'only line'")));
+}
+
+TEST_F(KydLayoutTest, FortyByteTitleFillsTheFieldWithoutZero) {
+  const std::string title = "0123456789abcdefghijklmnopqrstuvwxyzABCD";
+  ASSERT_EQ(title.size(), 40u);
+  const std::string layout = Build("x", title);
+  EXPECT_EQ(layout.substr(8, 32), title.substr(0, 32));
+  EXPECT_EQ(layout[40], '\x01');
+}
+
+TEST_F(KydLayoutTest, TitleCutInsideTwoByteCharacter) {
+  const std::string title = std::string(31, 'a') + "\xB0\xA1";
+  const std::string layout = Build("x", title);
+  EXPECT_EQ(Hex(layout.substr(8, 32)), Hex(std::string(31, 'a') + "\xB0"));
+}
+
+TEST_F(KydLayoutTest, DelimiterBytesInTitlesBecomeSpaces) {
+  // A lone CR and a NUL stay in the content but must not split the list.
+  const std::string text = std::string("intro\n$a\rb\n$c\0d", 15);
+  const std::string layout = Build(text);
+  EXPECT_EQ(Hex(layout.substr(40, 12)), Hex(Bytes("02 24 00 00 'a b' 0D 'c d' 00")));
+  EXPECT_NE(layout.find(std::string("a\rb", 3)), std::string::npos);
+  KydLayout parsed;
+  ASSERT_TRUE(ParseKydLayout(layout, &parsed).ok());
+  ASSERT_EQ(parsed.chapters.size(), 2u);
+  EXPECT_EQ(parsed.chapters[0].offset, 6u);
+  EXPECT_EQ(parsed.chapters[1].offset, 10u);
+}
+
+TEST_F(KydLayoutTest, FallbackTitleWithNul) {
+  const std::string layout = Build(std::string("a\0b\nc", 5));
+  EXPECT_EQ(Hex(layout.substr(40, 8)), Hex(Bytes("01 24 00 00 'a b' 00")));
+}
+
+// Chapters "$c0" to "$c{n-1}", one per line.
+std::string ChapterLines(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += "$c" + std::to_string(i) + "\n";
+  return text;
+}
+
+TEST_F(KydLayoutTest, TwoHundredFiftyFiveChaptersFit) {
+  const std::string layout = Build(ChapterLines(255));
+  EXPECT_EQ(info_.written, 255);
+  EXPECT_EQ(info_.left_out, 0);
+  EXPECT_EQ(static_cast<unsigned char>(layout[40]), 255);
+}
+
+TEST_F(KydLayoutTest, ChaptersBeyond255AreLeftOutButTheirTextStays) {
+  const std::string layout = Build(ChapterLines(300));
+  EXPECT_EQ(info_.written, 255);
+  EXPECT_EQ(info_.left_out, 45);
+  KydLayout parsed;
+  ASSERT_TRUE(ParseKydLayout(layout, &parsed).ok());
+  ASSERT_EQ(parsed.chapters.size(), 255u);
+  EXPECT_EQ(parsed.chapters.back().title, "c254");
+  const std::string_view content = std::string_view(layout).substr(parsed.content_start);
+  EXPECT_EQ(content.substr(parsed.chapters.back().offset, 4), "c254");
+  EXPECT_NE(content.find("c299"), std::string_view::npos);
+}
+
+// "$A", a filler line, "$B": B's content offset is filler + 3, and with two
+// one-byte titles its position is that offset + 46.
+std::string TwoChaptersAround(std::size_t filler) { return "$A\n" + std::string(filler, 'x') + "\n$B"; }
+
+TEST_F(KydLayoutTest, ChapterAtTheLastThreeBytePositionIsKept) {
+  const std::size_t filler = 0xFFFFFF - 46 - 3;
+  const std::string layout = Build(TwoChaptersAround(filler));
+  EXPECT_EQ(info_.written, 2);
+  EXPECT_EQ(info_.left_out, 0);
+  EXPECT_EQ(Hex(layout.substr(40, 14)), Hex(Bytes("02 24 00 00 'A' 0D 'B' 00 2E 00 00 FF FF FF")));
+}
+
+TEST_F(KydLayoutTest, ChapterPastThreeBytePositionsIsLeftOut) {
+  const std::size_t filler = 0xFFFFFF - 46 - 3 + 1;
+  const std::string layout = Build(TwoChaptersAround(filler));
+  EXPECT_EQ(info_.written, 1);
+  EXPECT_EQ(info_.left_out, 1);
+  EXPECT_EQ(Hex(layout.substr(40, 9)), Hex(Bytes("01 24 00 00 'A' 00 29 00 00")));
+  KydLayout parsed;
+  ASSERT_TRUE(ParseKydLayout(layout, &parsed).ok());
+  EXPECT_EQ(layout.size() - parsed.content_start, filler + 4);
+}
+
+TEST_F(KydLayoutTest, NoChapterFitsFallsBackToTheFirstLine) {
+  const std::string text = std::string(0x1000000, 'x') + "\n$B";
+  const std::string layout = Build(text);
+  EXPECT_EQ(info_.written, 1);
+  EXPECT_EQ(info_.left_out, 1);
+  EXPECT_TRUE(info_.fallback);
+  KydLayout parsed;
+  ASSERT_TRUE(ParseKydLayout(layout, &parsed).ok());
+  ASSERT_EQ(parsed.chapters.size(), 1u);
+  EXPECT_EQ(parsed.chapters[0].position, 0xFFFFFFu);
+  EXPECT_EQ(parsed.chapters[0].offset, 0u);
+}
+
+}  // namespace
+}  // namespace vellumtide

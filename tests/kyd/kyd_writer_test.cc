@@ -1,0 +1,238 @@
+#include "kyd/kyd_writer.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kyd/kyd_reader.h"
+#include "tests/kyd/kyd_test_util.h"
+#include "tests/support/temp_dir.h"
+
+namespace vellumtide {
+namespace {
+
+using testing::Bytes;
+using testing::Hex;
+using testing::ReadFileOrDie;
+using testing::TempDir;
+
+const ScrambleClock kBillionth = ScrambleClock::Fixed(1000000000);
+
+class KydWriterTest : public ::testing::Test {
+ protected:
+  KydWriteResult Convert(const std::string& path) { return KydWriter(path, map_, kBillionth); }
+
+  const RareCharMap map_;
+  TempDir dir_;
+};
+
+TEST_F(KydWriterTest, StoresTheFiftyEightByteExample) {
+  const KydWriteResult result = Convert(dir_.Write("book.txt", "abc\r\ndef\r\n"));
+  ASSERT_TRUE(result.ok()) << result.status.message();
+  EXPECT_EQ(result.output_path, dir_.File("book.kyd"));
+  EXPECT_EQ(result.chapters, 1);
+  EXPECT_EQ(result.chapters_left_out, 0);
+  EXPECT_EQ(result.time, 1000000000u);
+  EXPECT_EQ(Hex(ReadFileOrDie(dir_.File("book.kyd"))),
+            "8C 18 C0 A6 B6 18 9E 41 6A 54 BF EC 13 00 61 6C 29 77 70 76 81 6C 8F 46 D3 7B 2B 69 6C 33 C0 30 "
+            "AB 2B A4 0C 3F 35 CA 56 44 66 F2 48 48 41 11 1C E7 6B 4D 2C E4 61 13 6D 63 63 7A 6B 64 73");
+  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"book.kyd", "book.txt"}));
+}
+
+TEST_F(KydWriterTest, RoundTripThroughTheReader) {
+  ASSERT_TRUE(Convert(dir_.Write("book.txt", "intro\n$Ch1\ntext\n$Ch2")).ok());
+  const std::string stored = ReadFileOrDie(dir_.File("book.kyd"));
+  EXPECT_EQ(stored.size(), 80u);
+  KydFile file;
+  ASSERT_TRUE(ReadKydFile(dir_.File("book.kyd"), &file).ok());
+  EXPECT_EQ(file.time, 1000000000u);
+  EXPECT_EQ(file.plain.size(), 76u);
+  EXPECT_EQ(file.layout.title, "book");
+  ASSERT_EQ(file.layout.chapters.size(), 2u);
+  EXPECT_EQ(file.layout.chapters[1].title, "Ch2");
+  EXPECT_EQ(file.layout.chapters[1].offset, 15u);
+  EXPECT_EQ(file.content(), "intro\rCh1\rtext\rCh2");
+}
+
+TEST_F(KydWriterTest, EmptyInputGivesTheSmallestFile) {
+  ASSERT_TRUE(Convert(dir_.Write("empty.txt", "")).ok());
+  KydFile file;
+  ASSERT_TRUE(ReadKydFile(dir_.File("empty.kyd"), &file).ok());
+  EXPECT_EQ(Hex(file.plain.substr(40)), "01 24 00 00 00 28 00 00");
+}
+
+TEST_F(KydWriterTest, SameTimeGivesSameBytes) {
+  const std::string input = dir_.Write("a.txt", "$one\nsome text\n$two\nmore");
+  ASSERT_TRUE(Convert(input).ok());
+  const std::string first = ReadFileOrDie(dir_.File("a.kyd"));
+  ASSERT_TRUE(Convert(input).ok());
+  EXPECT_EQ(ReadFileOrDie(dir_.File("a.kyd")), first);
+}
+
+TEST_F(KydWriterTest, RealClockByDefault) {
+  const std::int64_t before = std::time(nullptr);
+  const KydWriteResult result = KydWriter(dir_.Write("a.txt", "x"), map_);
+  ASSERT_TRUE(result.ok());
+  EXPECT_GE(static_cast<std::int64_t>(result.time), before);
+  EXPECT_LE(static_cast<std::int64_t>(result.time), before + 60);
+}
+
+TEST_F(KydWriterTest, ReportsChaptersLeftOut) {
+  std::string text;
+  for (int i = 0; i < 260; ++i) text += "$c" + std::to_string(i) + "\nline\n";
+  const KydWriteResult result = Convert(dir_.Write("many.txt", text));
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(result.chapters, 255);
+  EXPECT_EQ(result.chapters_left_out, 5);
+}
+
+TEST_F(KydWriterTest, DotInFolderNameIsNotAnExtension) {
+  ASSERT_EQ(::mkdir(dir_.File("my.books").c_str(), 0755), 0);
+  const KydWriteResult result = Convert(dir_.Write("my.books/novel", "text"));
+  ASSERT_TRUE(result.ok()) << result.status.message();
+  EXPECT_EQ(result.output_path, dir_.File("my.books/novel.kyd"));
+  KydFile file;
+  ASSERT_TRUE(ReadKydFile(result.output_path, &file).ok());
+  EXPECT_EQ(file.layout.title, "novel");
+  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"my.books"}));
+}
+
+TEST_F(KydWriterTest, InputNamedKydIsConvertedOntoItself) {
+  const std::string path = dir_.Write("self.kyd", "text");
+  ASSERT_TRUE(Convert(path).ok());
+  KydFile file;
+  ASSERT_TRUE(ReadKydFile(path, &file).ok());
+  EXPECT_EQ(file.content(), "text");
+}
+
+TEST_F(KydWriterTest, Utf8NameBecomesGbkTitle) {
+  // "小说" is D0 A1 CB B5 in GBK.
+  ASSERT_TRUE(Convert(dir_.Write("\xE5\xB0\x8F\xE8\xAF\xB4.txt", "x")).ok());
+  KydFile file;
+  ASSERT_TRUE(ReadKydFile(dir_.File("\xE5\xB0\x8F\xE8\xAF\xB4.kyd"), &file).ok());
+  EXPECT_EQ(Hex(file.layout.title), "D0 A1 CB B5");
+}
+
+TEST_F(KydWriterTest, LongUtf8NameIsCutAfterConversion) {
+  // Fourteen "说": 42 bytes of UTF-8, 28 of GBK, so the whole name fits.
+  std::string name;
+  for (int i = 0; i < 14; ++i) name += "\xE8\xAF\xB4";
+  ASSERT_TRUE(Convert(dir_.Write(name + ".txt", "x")).ok());
+  KydFile file;
+  ASSERT_TRUE(ReadKydFile(dir_.File(name + ".kyd"), &file).ok());
+  std::string expected;
+  for (int i = 0; i < 14; ++i) expected += "\xCB\xB5";
+  EXPECT_EQ(Hex(file.layout.title), Hex(expected));
+}
+
+struct TitleCase {
+  const char* name;
+  std::string path;
+  std::string output;
+  std::string title;  // GBK bytes
+};
+
+const TitleCase kTitleCases[] = {
+    {"Extension", "/books/novel.txt", "/books/novel.kyd", "novel"},
+    {"NoExtension", "/books/novel", "/books/novel.kyd", "novel"},
+    {"DotInFolder", "/books/my.books/novel", "/books/my.books/novel.kyd", "novel"},
+    {"LastDotOnly", "/books/my.novel.txt", "/books/my.novel.kyd", "my.novel"},
+    {"HiddenFile", "/books/.profile", "/books/.profile.kyd", ".profile"},
+    {"Relative", "novel.txt", "novel.kyd", "novel"},
+    {"Utf8Chinese", "/b/\xE5\xB0\x8F\xE8\xAF\xB4.txt", "/b/\xE5\xB0\x8F\xE8\xAF\xB4.kyd", "\xD0\xA1\xCB\xB5"},
+    {"Utf8Latin", "/b/caf\xC3\xA9.txt", "/b/caf\xC3\xA9.kyd", "caf\xA8\xA6"},
+    {"CharacterGbkLacks", "/b/a\xF0\x9F\x98\x80z.txt", "/b/a\xF0\x9F\x98\x80z.kyd", "a?z"},
+    {"GbkNameKeptAsBytes", "/b/\xCA\xE9\xC3\xFB.txt", "/b/\xCA\xE9\xC3\xFB.kyd", "\xCA\xE9\xC3\xFB"},
+};
+
+class KydTitleTest : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(KydTitleTest, OutputPathAndTitle) {
+  EXPECT_EQ(KydOutputPath(GetParam().path), GetParam().output);
+  EXPECT_EQ(Hex(KydFileTitle(GetParam().path)), Hex(GetParam().title));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KydTitleTest, ::testing::ValuesIn(kTitleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Failures: the result is false, an existing output is untouched, and no
+// temporary file is left.
+TEST_F(KydWriterTest, EmptyPathFails) {
+  const KydWriteResult result = Convert("");
+  EXPECT_FALSE(result.ok());
+  EXPECT_FALSE(result.status.message().empty());
+}
+
+TEST_F(KydWriterTest, MissingInputKeepsExistingOutput) {
+  dir_.Write("book.kyd", "old");
+  const KydWriteResult result = Convert(dir_.File("book.txt"));
+  EXPECT_FALSE(result.ok());
+  EXPECT_NE(result.status.message().find("book.txt"), std::string::npos) << result.status.message();
+  EXPECT_EQ(ReadFileOrDie(dir_.File("book.kyd")), "old");
+  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"book.kyd"}));
+}
+
+TEST_F(KydWriterTest, FolderAsInputFails) {
+  ASSERT_EQ(::mkdir(dir_.File("folder.txt").c_str(), 0755), 0);
+  EXPECT_FALSE(Convert(dir_.File("folder.txt")).ok());
+  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"folder.txt"}));
+}
+
+TEST_F(KydWriterTest, OutputNameTakenByFolderFails) {
+  const std::string input = dir_.Write("book.txt", "text");
+  ASSERT_EQ(::mkdir(dir_.File("book.kyd").c_str(), 0755), 0);
+  dir_.Write("book.kyd/inside", "kept");
+  const KydWriteResult result = Convert(input);
+  EXPECT_FALSE(result.ok());
+  EXPECT_NE(result.status.message().find("book.kyd"), std::string::npos) << result.status.message();
+  EXPECT_EQ(ReadFileOrDie(dir_.File("book.kyd/inside")), "kept");
+  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"book.kyd", "book.txt"}));
+}
+
+TEST_F(KydWriterTest, MissingFolderFails) {
+  EXPECT_FALSE(Convert(dir_.File("nowhere/book.txt")).ok());
+  EXPECT_TRUE(dir_.List().empty());
+}
+
+// Limits the size of files this process may write, so that writing the
+// output fails even for root.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_handler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_handler_)(int) = nullptr;
+};
+
+TEST_F(KydWriterTest, WriteFailureKeepsExistingOutputAndLeavesNoTemporary) {
+  const std::string input = dir_.Write("book.txt", std::string(100000, 'x'));
+  dir_.Write("book.kyd", "old");
+  KydWriteResult result;
+  {
+    FileSizeLimit limit(1000);
+    result = Convert(input);
+  }
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(ReadFileOrDie(dir_.File("book.kyd")), "old");
+  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"book.kyd", "book.txt"}));
+}
+
+}  // namespace
+}  // namespace vellumtide
