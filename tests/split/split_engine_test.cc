@@ -59,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"SizeExactlyAtCap", Lines(7, 254), BySize(1), {3, 3, 1}},
         SplitCase{"SizeFirstLineOverCap", Lines(1, 2000) + Lines(1, 10), BySize(1), {0, 1, 1}},
         SplitCase{"SizeLineOverCapStandsAlone", Lines(2, 10) + Lines(1, 3000) + Lines(2, 10), BySize(1), {2, 1, 2}},
+        SplitCase{"SizeThreeMegLineAlone", Lines(2, 10) + Lines(1, 3 << 20) + Lines(2, 10), BySize(1020), {2, 1, 2}},
         SplitCase{"Size1024ActsAs1020", Lines(1, kCapBytes - 2), BySize(1024), {0, 1}},
         SplitCase{"Size1021ActsAs1020", Lines(1, kCapBytes - 3) + Lines(1, 0), BySize(1021), {1, 1}},
         SplitCase{"SizeJustBelowCap", Lines(1, kCapBytes - 3), BySize(1020), {1}},
