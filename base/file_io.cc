@@ -68,24 +68,36 @@ Status ReadFully(int fd, char* out, std::size_t size, std::size_t* got, const st
   return Status::OK();
 }
 
+namespace {
+
+Status ReadToEnd(int fd, const std::string& path, std::size_t capacity, std::string* contents) {
+  contents->clear();
+  for (;;) {
+    const std::size_t old_size = contents->size();
+    contents->resize(capacity);
+    std::size_t got = 0;
+    const Status status = ReadFully(fd, contents->data() + old_size, capacity - old_size, &got, path);
+    contents->resize(old_size + got);
+    if (!status.ok()) return status;
+    if (old_size + got < capacity) return Status::OK();
+    capacity *= 2;
+  }
+}
+
+}  // namespace
+
+Status ReadRemainder(int fd, const std::string& path, std::string* contents) {
+  return ReadToEnd(fd, path, 64 * 1024, contents);
+}
+
 Status ReadWholeFile(const std::string& path, std::string* contents) {
   UniqueFd fd;
   std::uint64_t length = 0;
   Status status = OpenForReading(path, &fd, &length);
   if (!status.ok()) return status;
-  contents->clear();
   // The length is a hint only: the file may be a pipe, or change meanwhile.
-  std::size_t capacity = length > 0 ? static_cast<std::size_t>(length) + 1 : 64 * 1024;
-  for (;;) {
-    const std::size_t old_size = contents->size();
-    contents->resize(capacity);
-    std::size_t got = 0;
-    status = ReadFully(fd.get(), contents->data() + old_size, capacity - old_size, &got, path);
-    contents->resize(old_size + got);
-    if (!status.ok()) return status;
-    if (old_size + got < capacity) break;
-    capacity *= 2;
-  }
+  status = ReadToEnd(fd.get(), path, length > 0 ? static_cast<std::size_t>(length) + 1 : 64 * 1024, contents);
+  if (!status.ok()) return status;
   return fd.Close(path);
 }
 

@@ -43,6 +43,10 @@ Status OpenForReading(const std::string& path, UniqueFd* fd, std::uint64_t* leng
 // ends first; `*got` tells how many. Fails on a read error.
 Status ReadFully(int fd, char* out, std::size_t size, std::size_t* got, const std::string& path);
 
+// Reads from `fd` until the file ends, into `*contents`; `path` names the
+// file in an error.
+Status ReadRemainder(int fd, const std::string& path, std::string* contents);
+
 // Reads the whole file at `path` into `*contents`.
 Status ReadWholeFile(const std::string& path, std::string* contents);
 

@@ -38,13 +38,25 @@ LoadOutcome SourceDocument::Load(std::string path, std::string file_name) {
   min_parts_ = MinimumPartCount(length);
 
   if (length > std::numeric_limits<std::size_t>::max() - 1) return LoadOutcome::kNotRead;
-  LargeBuffer bytes = LargeBuffer::Allocate(static_cast<std::size_t>(length));
-  if (!bytes.ok()) return LoadOutcome::kNotRead;
+  LargeBuffer bytes;
   std::size_t got = 0;
-  if (!ReadFully(fd.get(), bytes.data(), static_cast<std::size_t>(length), &got, path_).ok()) {
-    return LoadOutcome::kNotRead;
+  if (length > 0) {
+    bytes = LargeBuffer::Allocate(static_cast<std::size_t>(length));
+    if (!bytes.ok()) return LoadOutcome::kNotRead;
+    // A file that shrank since it was measured yields what is left of it.
+    if (!ReadFully(fd.get(), bytes.data(), static_cast<std::size_t>(length), &got, path_).ok()) {
+      return LoadOutcome::kNotRead;
+    }
+  } else {
+    // No length to go by (an empty file, a pipe, a file the kernel makes up
+    // as it is read): read whatever the file gives.
+    std::string contents;
+    if (!ReadRemainder(fd.get(), path_, &contents).ok()) return LoadOutcome::kNotRead;
+    bytes = LargeBuffer::Allocate(contents.size());
+    if (!bytes.ok()) return LoadOutcome::kNotRead;
+    if (!contents.empty()) std::memcpy(bytes.data(), contents.data(), contents.size());
+    got = contents.size();
   }
-  // A file that shrank since it was measured yields what is left of it.
   return IndexLines(std::move(bytes), got) ? LoadOutcome::kLoaded : LoadOutcome::kNotRead;
 }
 

@@ -138,3 +138,31 @@ TEST(SourceDocumentTest, LongLineKeptWhole) {
 
 }  // namespace
 }  // namespace vellumtide
+
+namespace vellumtide {
+namespace {
+
+// /proc/self/mem opens, but reading at its start fails: the file was
+// measured and its text could not be read.
+TEST(SourceDocumentTest, ReadErrorIsNotReadAndKeepsLines) {
+  if (!testing::FileExists("/proc/self/mem")) GTEST_SKIP() << "no /proc";
+  TempDir dir;
+  SourceDocument doc;
+  ASSERT_EQ(doc.Load(dir.Write("a.txt", std::string(5000, 'a') + "\nb\n"), "a.txt"), LoadOutcome::kLoaded);
+  EXPECT_EQ(doc.Load("/proc/self/mem", "mem"), LoadOutcome::kNotRead);
+  EXPECT_EQ(doc.size_kb(), 0);
+  EXPECT_EQ(doc.min_parts(), 1);
+  EXPECT_EQ(doc.line_count(), 2);
+  EXPECT_EQ(doc.line(1), "b");
+}
+
+// Files whose size the kernel does not know beforehand are read to the end.
+TEST(SourceDocumentTest, FileWithoutKnownLengthIsReadToTheEnd) {
+  SourceDocument doc;
+  ASSERT_EQ(doc.Load("/proc/self/status", "status"), LoadOutcome::kLoaded);
+  EXPECT_GT(doc.line_count(), 3);
+  EXPECT_EQ(doc.line(0).substr(0, 5), "Name:");
+}
+
+}  // namespace
+}  // namespace vellumtide
