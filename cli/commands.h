@@ -11,11 +11,15 @@ namespace vellumtide::cli {
 
 Command AddInfoCommand(CLI::App& app);
 Command AddSplitCommand(CLI::App& app);
+Command AddConvertCommand(CLI::App& app);
+Command AddInspectCommand(CLI::App& app);
 
 using CommandFactory = Command (*)(CLI::App&);
 inline constexpr std::array kCommandFactories = {
     &AddInfoCommand,
     &AddSplitCommand,
+    &AddConvertCommand,
+    &AddInspectCommand,
 };
 
 }  // namespace vellumtide::cli

@@ -1,0 +1,104 @@
+// vellumtide-cli convert FILE... [--json]
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "kyd/kyd_writer.h"
+#include "kyd/rare_chars.h"
+#include "kyd/scramble.h"
+
+namespace vellumtide::cli {
+namespace {
+
+constexpr char kMsgCreateFailed[] = "创建失败!";
+constexpr char kMsgConvertSucceeded[] = "转换成功!";
+constexpr char kSourceDateEpoch[] = "SOURCE_DATE_EPOCH";
+
+// Returns `text` as a count of seconds: decimal digits only, at most what 64
+// bits hold.
+std::optional<std::uint64_t> ParseSeconds(const std::string& text) {
+  if (text.empty() || text.size() > 19) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return value;
+}
+
+// The clock for this run: SOURCE_DATE_EPOCH when it is set, so that the
+// same inputs give the same files; otherwise the real clock.
+ScrambleClock ClockFromEnvironment(const CLI::App* app) {
+  const char* epoch = std::getenv(kSourceDateEpoch);
+  if (epoch == nullptr) return ScrambleClock::System();
+  const std::optional<std::uint64_t> seconds = ParseSeconds(epoch);
+  if (!seconds) {
+    throw UsageError{std::string(kSourceDateEpoch) + ": '" + epoch +
+                         "' is not a number of seconds since 1970-01-01 (digits only)",
+                     app};
+  }
+  return ScrambleClock::Fixed(*seconds);
+}
+
+std::vector<std::string> WarningsFor(const KydWriteResult& result) {
+  std::vector<std::string> warnings;
+  if (result.chapters_left_out > 0) {
+    warnings.push_back(std::to_string(result.chapters_left_out) +
+                       (result.chapters_left_out == 1 ? " chapter" : " chapters") +
+                       " left out of the chapter table (it holds at most 255 chapters, each starting "
+                       "within the first 16 MiB of the file); the text is kept");
+  }
+  return warnings;
+}
+
+}  // namespace
+
+Command AddConvertCommand(CLI::App& app) {
+  struct Options {
+    std::vector<std::string> files;
+    bool json = false;
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App* sub = app.add_subcommand(
+      "convert", "Convert GBK text files into .kyd e-books beside them (SOURCE_DATE_EPOCH fixes the time)");
+  sub->add_option("FILE", options->files, "GBK text files")->required();
+  sub->add_flag("--json", options->json, "Print one JSON object");
+
+  return {sub, [options, sub]() {
+            const ScrambleClock clock = ClockFromEnvironment(sub);
+            // Messages go to stdout unless stdout is reserved for the JSON.
+            std::ostream& messages = options->json ? std::cerr : std::cout;
+            const RareCharMap map;
+            nlohmann::json converted = nlohmann::json::array();
+            nlohmann::json failed = nlohmann::json::array();
+            for (const std::string& file : options->files) {
+              const KydWriteResult result = KydWriter(file, map, clock);
+              if (!result.ok()) {
+                std::cerr << kMsgCreateFailed << ' ' << file << " (" << result.status.message() << ")\n";
+                failed.push_back({{"input", file}, {"reason", result.status.message()}});
+                continue;
+              }
+              const std::vector<std::string> warnings = WarningsFor(result);
+              messages << result.output_path << '\n';
+              for (const std::string& warning : warnings) {
+                std::cerr << "warning: " << file << ": " << warning << '\n';
+              }
+              converted.push_back({{"input", file},
+                                   {"output", result.output_path},
+                                   {"chapters", result.chapters},
+                                   {"warnings", warnings}});
+            }
+            if (!converted.empty()) messages << kMsgConvertSucceeded << '\n';
+            messages.flush();
+            if (options->json) PrintJson({{"converted", converted}, {"failed", failed}});
+            return failed.empty() ? kExitOk : kExitFailed;
+          }};
+}
+
+}  // namespace vellumtide::cli
