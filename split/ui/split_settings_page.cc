@@ -1,0 +1,245 @@
+#include "split/ui/split_settings_page.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <limits>
+
+#include "base/path_rules.h"
+#include "resources/dialog_templates.h"
+#include "resources/resource_ids.h"
+#include "split/split_messages.h"
+#include "ui_framework/dialog_builder.h"
+#include "ui_framework/prompter.h"
+
+namespace vellumtide {
+namespace {
+
+constexpr char kMsgNotDigits[] = "含有非数字字符!";
+constexpr char kMsgLinesRange[] = "请输入大于1的数字!";
+constexpr char kMsgCountRange[] = "请输入1到100之间的数字!";
+constexpr char kMsgErrorFile[] = "error file!";
+constexpr char kBrowseFilter[] = "All Files (*)";
+
+constexpr int kSizeLimit = 4;
+constexpr int kLinesLimit = 6;
+constexpr int kCountLimit = 3;
+constexpr int kDefaultKbPerPart = 1000;
+// The validators test this many leading characters for digits.
+constexpr int kCheckedChars = 4;
+
+struct ModeRange {
+  std::int32_t low;
+  std::int32_t high;  // 0: no upper bound
+  const char* message;
+};
+constexpr ModeRange kRanges[] = {
+    {1, 1024, kMsgSizeRange},
+    {1, 0, kMsgLinesRange},
+    {1, 100, kMsgCountRange},
+};
+
+bool IsBlank(QChar c) {
+  return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
+}
+
+QString TrimBlanks(const QString& text) {
+  qsizetype begin = 0;
+  qsizetype end = text.size();
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  return text.mid(begin, end - begin);
+}
+
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Reads `text` as an unsigned decimal number: leading blanks are skipped, the
+// digits up to the first other character count, no digits give 0. A number
+// too large for the value saturates.
+std::int32_t ReadUnsigned(const QString& text) {
+  qsizetype i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  std::int64_t value = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    value = std::min<std::int64_t>(value * 10 + (text[i].unicode() - u'0'),
+                                   std::numeric_limits<std::int32_t>::max());
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+std::string ToBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString FromBytes(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+}  // namespace
+
+CPFileOpen::CPFileOpen() : PropertyPage(SplitSettingsTemplate()) {
+  SetTabIcon(LoadIconResource(kIconSplitTab));
+}
+
+CPFileOpen::~CPFileOpen() = default;
+
+bool CPFileOpen::OnInitDialog() {
+  path_edit_ = Item<QLineEdit>(kIdcPath);
+  modes_[kSize] = {Item<QCheckBox>(kIdcSizeCheck), Item<QLineEdit>(kIdcSizeEdit)};
+  modes_[kLines] = {Item<QCheckBox>(kIdcLinesCheck), Item<QLineEdit>(kIdcLinesEdit)};
+  modes_[kCount] = {Item<QCheckBox>(kIdcCountCheck), Item<QLineEdit>(kIdcCountEdit)};
+  PropertyPage::OnInitDialog();
+
+  modes_[kSize].edit->setMaxLength(kSizeLimit);
+  modes_[kCount].edit->setMaxLength(kCountLimit);
+  modes_[kLines].edit->setMaxLength(kLinesLimit);
+
+  SetModeOn(kSize, true);
+  modes_[kSize].edit->setText(QString::number(kDefaultKbPerPart));
+  settings_.kb_per_part = kDefaultKbPerPart;
+  SetModeOn(kLines, false);
+  SetModeOn(kCount, false);
+
+  connect(Item<QPushButton>(kIdcBrowse), &QPushButton::clicked, this, [this] { OnBrowse(); });
+  connect(modes_[kSize].box, &QCheckBox::clicked, this, [this] { OnSizeCheck(); });
+  connect(modes_[kLines].box, &QCheckBox::clicked, this, [this] { OnLinesCheck(); });
+  connect(modes_[kCount].box, &QCheckBox::clicked, this, [this] { OnCountCheck(); });
+  for (const ModeControls& mode : modes_) mode.edit->installEventFilter(this);
+  return true;
+}
+
+bool CPFileOpen::OnApply() {
+  if (!engine_.Split(doc_, settings_, *this)) {
+    SetModified(true);
+    return false;
+  }
+  return PropertyPage::OnApply();
+}
+
+void CPFileOpen::OnCancel() { PropertyPage::OnCancel(); }
+
+void CPFileOpen::OnBrowse() {
+  const std::optional<QString> chosen = prompter().OpenFile(this, {QString::fromUtf8(kBrowseFilter)});
+  if (!chosen.has_value()) return;
+  const std::string path = ToBytes(*chosen);
+  browse_folder_ = std::string(FolderOf(path));
+  const LoadOutcome outcome = doc_.Load(path, ToBytes(QFileInfo(*chosen).fileName()));
+  // The new path shows whatever the outcome.
+  UpdateData(false);
+  if (outcome != LoadOutcome::kLoaded) {
+    // The document now mixes the new path with the old text: no split may
+    // run until a document loads again.
+    SetModified(false);
+    Show(kMsgErrorFile);
+    return;
+  }
+  emit SourceLoadedRelay();
+  SetModified(true);
+}
+
+void CPFileOpen::OnSizeCheck() { OnModeCheck(kSize); }
+void CPFileOpen::OnLinesCheck() { OnModeCheck(kLines); }
+void CPFileOpen::OnCountCheck() { OnModeCheck(kCount); }
+
+void CPFileOpen::OnKillFocusSize() { Validate(kSize); }
+void CPFileOpen::OnKillFocusLines() { Validate(kLines); }
+void CPFileOpen::OnKillFocusCount() { Validate(kCount); }
+
+void CPFileOpen::ShowMessage(const std::string& text) {
+  prompter().ShowMessage(this, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void CPFileOpen::SplitFinished(std::int32_t part_count) {
+  part_count_ = part_count;
+  emit SplitFinishedRelay();
+}
+
+bool CPFileOpen::DoDataExchange(bool save) {
+  if (path_edit_ == nullptr) return true;
+  if (!save) {
+    shown_path_ = FromBytes(doc_.path());
+    path_edit_->setText(shown_path_);
+    return true;
+  }
+  const QString text = path_edit_->text();
+  // An untouched edit keeps the path's bytes exactly as they were chosen.
+  if (text == shown_path_) return true;
+  std::string typed = ToBytes(text);
+  if (!typed.empty() && typed.front() != '/') typed = browse_folder_ + typed;
+  if (typed.empty()) typed = browse_folder_;
+  doc_.set_path(std::move(typed));
+  shown_path_ = text;
+  return true;
+}
+
+bool CPFileOpen::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    // Leaving the window (a message box, another program) is no edit's end.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+      if (watched == modes_[kSize].edit) OnKillFocusSize();
+      if (watched == modes_[kLines].edit) OnKillFocusLines();
+      if (watched == modes_[kCount].edit) OnKillFocusCount();
+    }
+  }
+  return PropertyPage::eventFilter(watched, event);
+}
+
+void CPFileOpen::OnModeCheck(Mode mode) {
+  if (!modes_[mode].box->isChecked()) {
+    SetModeOn(mode, false);
+    return;
+  }
+  SetModeOn(mode, true);
+  for (Mode other : {kSize, kLines, kCount}) {
+    if (other != mode) SetModeOn(other, false);
+  }
+}
+
+void CPFileOpen::SetModeOn(Mode mode, bool on) {
+  modes_[mode].box->setChecked(on);
+  SetEditReadOnly(modes_[mode].edit, !on);
+  ModeOff(mode) = !on;
+}
+
+void CPFileOpen::Validate(Mode mode) {
+  if (ModeOff(mode)) return;
+  const QString text = modes_[mode].edit->text();
+  for (QChar c : TrimBlanks(text.left(kCheckedChars))) {
+    if (!IsDigit(c)) {
+      Show(kMsgNotDigits);
+      return;
+    }
+  }
+  const std::int32_t value = ReadUnsigned(text);
+  ModeValue(mode) = value;
+  const ModeRange& range = kRanges[mode];
+  if (value < range.low || (range.high > 0 && value > range.high)) Show(range.message);
+}
+
+bool& CPFileOpen::ModeOff(Mode mode) {
+  switch (mode) {
+    case kSize:
+      return settings_.size_off;
+    case kLines:
+      return settings_.lines_off;
+    case kCount:
+      break;
+  }
+  return settings_.count_off;
+}
+
+std::int32_t& CPFileOpen::ModeValue(Mode mode) {
+  switch (mode) {
+    case kSize:
+      return settings_.kb_per_part;
+    case kLines:
+      return settings_.lines_per_part;
+    case kCount:
+      break;
+  }
+  return settings_.file_count;
+}
+
+void CPFileOpen::Show(const char* text) { prompter().ShowMessage(this, QString::fromUtf8(text)); }
+
+}  // namespace vellumtide
