@@ -9,7 +9,9 @@ PropertyPage::PropertyPage(const DialogTemplate& tmpl) : template_(tmpl) {
   setFont(DialogFont(template_));
 }
 
-PropertyPage::~PropertyPage() = default;
+PropertyPage::~PropertyPage() {
+  if (sheet_ != nullptr) sheet_->DetachPage(this);
+}
 
 QString PropertyPage::caption() const { return QString::fromUtf8(template_.caption); }
 

@@ -54,7 +54,12 @@ PropertySheet::PropertySheet(const QString& caption, QWidget* parent, int initia
   });
 }
 
-PropertySheet::~PropertySheet() = default;
+PropertySheet::~PropertySheet() {
+  // Pages that outlive this point (children of the tab strip) must not call
+  // back into the sheet.
+  disconnect(tabs_, nullptr, this, nullptr);
+  for (PropertyPage* page : pages_) page->sheet_ = nullptr;
+}
 
 void PropertySheet::AddPage(PropertyPage* page) {
   page->sheet_ = this;
@@ -164,6 +169,12 @@ void PropertySheet::contextMenuEvent(QContextMenuEvent* event) {
   if (system_menu_->actions().isEmpty()) return;
   const QAction* chosen = prompter_.PopupMenu(*system_menu_, event->globalPos());
   if (chosen != nullptr && chosen->data().isValid()) OnSysCommand(chosen->data().toUInt());
+}
+
+void PropertySheet::DetachPage(PropertyPage* page) {
+  disconnect(tabs_, nullptr, this, nullptr);
+  std::erase(pages_, page);
+  active_index_ = -1;
 }
 
 void PropertySheet::OnTabChanged(int index) {

@@ -92,6 +92,10 @@ class PropertySheet : public QDialog {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  friend class PropertyPage;
+  // Forgets `page`, which is being destroyed; the sheet stops following its
+  // tab strip, since it is going away with its pages.
+  void DetachPage(PropertyPage* page);
   void OnTabChanged(int index);
   void UpdateApplyButton();
   void LayOut();
