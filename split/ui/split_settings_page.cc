@@ -31,15 +31,19 @@ constexpr int kDefaultKbPerPart = 1000;
 // The validators test this many leading characters for digits.
 constexpr int kCheckedChars = 4;
 
-struct ModeRange {
+// Each mode's value and off flag in the settings, its range and the message
+// for a value outside it.
+struct ModeSpec {
+  std::int32_t SplitSettings::*value;
+  bool SplitSettings::*off;
   std::int32_t low;
   std::int32_t high;  // 0: no upper bound
-  const char* message;
+  const char* range_message;
 };
-constexpr ModeRange kRanges[] = {
-    {1, 1024, kMsgSizeRange},
-    {1, 0, kMsgLinesRange},
-    {1, 100, kMsgCountRange},
+constexpr ModeSpec kModeSpecs[] = {
+    {&SplitSettings::kb_per_part, &SplitSettings::size_off, 1, 1024, kMsgSizeRange},
+    {&SplitSettings::lines_per_part, &SplitSettings::lines_off, 1, 0, kMsgLinesRange},
+    {&SplitSettings::file_count, &SplitSettings::count_off, 1, 100, kMsgCountRange},
 };
 
 bool IsBlank(QChar c) {
@@ -212,33 +216,13 @@ void CPFileOpen::Validate(Mode mode) {
   }
   const std::int32_t value = ReadUnsigned(text);
   ModeValue(mode) = value;
-  const ModeRange& range = kRanges[mode];
-  if (value < range.low || (range.high > 0 && value > range.high)) Show(range.message);
+  const ModeSpec& spec = kModeSpecs[mode];
+  if (value < spec.low || (spec.high > 0 && value > spec.high)) Show(spec.range_message);
 }
 
-bool& CPFileOpen::ModeOff(Mode mode) {
-  switch (mode) {
-    case kSize:
-      return settings_.size_off;
-    case kLines:
-      return settings_.lines_off;
-    case kCount:
-      break;
-  }
-  return settings_.count_off;
-}
+bool& CPFileOpen::ModeOff(Mode mode) { return settings_.*kModeSpecs[mode].off; }
 
-std::int32_t& CPFileOpen::ModeValue(Mode mode) {
-  switch (mode) {
-    case kSize:
-      return settings_.kb_per_part;
-    case kLines:
-      return settings_.lines_per_part;
-    case kCount:
-      break;
-  }
-  return settings_.file_count;
-}
+std::int32_t& CPFileOpen::ModeValue(Mode mode) { return settings_.*kModeSpecs[mode].value; }
 
 void CPFileOpen::Show(const char* text) { prompter().ShowMessage(this, QString::fromUtf8(text)); }
 

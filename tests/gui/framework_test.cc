@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "resources/dialog_templates.h"
 #include "tests/gui/gui_test_support.h"
 #include "ui_framework/dialog_builder.h"
+#include "ui_framework/prompter.h"
 #include "ui_framework/property_page.h"
 #include "ui_framework/property_sheet.h"
 
@@ -143,6 +145,19 @@ class FrameworkTest : public QObject {
     QCOMPARE(s.log, QStringList({"A:Cancel"}));
     QVERIFY(!s.sheet.isVisible());
     QCOMPARE(s.sheet.result(), int(QDialog::Rejected));
+  }
+
+  // The real message box: application title, the text as it is, one OK
+  // button, no icon, modal.
+  void MessageBoxShowsTextAndOkOnly() {
+    std::unique_ptr<QMessageBox> box(NewMessageBox(nullptr, QStringLiteral("切分完成! <b>&x")));
+    QCOMPARE(box->windowTitle(), QCoreApplication::applicationName());
+    QCOMPARE(box->text(), QStringLiteral("切分完成! <b>&x"));
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QCOMPARE(box->icon(), QMessageBox::NoIcon);
+    QCOMPARE(box->buttons().size(), 1);
+    QCOMPARE(box->standardButton(box->buttons().first()), QMessageBox::Ok);
+    QCOMPARE(box->windowModality(), Qt::ApplicationModal);
   }
 
   // Every text of every layout fits its rectangle in the dialog font, so no

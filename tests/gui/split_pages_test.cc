@@ -88,6 +88,11 @@ class SplitPagesTest : public QObject {
   }
   void ShowInfoPage() { h_->tabs()->setCurrentIndex(2); }
   QString Display(int id) { return Find<QLabel>(id)->text(); }
+  // Returns the five displays of the information page, top to bottom.
+  QStringList Displays() {
+    return {Display(kIdcInfoFileName), Display(kIdcInfoPath), Display(kIdcInfoSizeKb),
+            Display(kIdcInfoLineCount), Display(kIdcInfoMinParts)};
+  }
 
  private slots:
   void init() {
@@ -197,8 +202,7 @@ class SplitPagesTest : public QObject {
   // when it next becomes active.
   void LoadFillsTheInformationPage() {
     ShowInfoPage();
-    QCOMPARE(Display(kIdcInfoSizeKb), QStringLiteral("0"));
-    QVERIFY(Display(kIdcInfoPath).isEmpty());
+    QCOMPARE(Displays(), QStringList({"", "", "0", "0", "0"}));
     h_->tabs()->setCurrentIndex(0);
 
     // 40,000 lines of 73 bytes and CR LF: 3,000,000 bytes.
@@ -217,11 +221,7 @@ class SplitPagesTest : public QObject {
     QCOMPARE(Display(kIdcInfoSizeKb), QStringLiteral("0"));  // not yet active
 
     ShowInfoPage();
-    QCOMPARE(Display(kIdcInfoFileName), QStringLiteral("小说.txt"));
-    QCOMPARE(Display(kIdcInfoPath), path);
-    QCOMPARE(Display(kIdcInfoSizeKb), QStringLiteral("2929"));
-    QCOMPARE(Display(kIdcInfoLineCount), QStringLiteral("40000"));
-    QCOMPARE(Display(kIdcInfoMinParts), QStringLiteral("3"));
+    QCOMPARE(Displays(), QStringList({"小说.txt", path, "2929", "40000", "3"}));
     QVERIFY(Find<QLabel>(kIdcInfoFileName)->alignment() & Qt::AlignHCenter);
     QVERIFY(Find<QLabel>(kIdcInfoSizeKb)->alignment() & Qt::AlignHCenter);
     QVERIFY(Find<QLabel>(kIdcInfoPath)->alignment() & Qt::AlignLeft);
@@ -231,11 +231,7 @@ class SplitPagesTest : public QObject {
     const QString second = Write(QStringLiteral("短篇.txt"), NumberedLines(3));
     Browse(second);
     ShowInfoPage();
-    QCOMPARE(Display(kIdcInfoFileName), QStringLiteral("短篇.txt"));
-    QCOMPARE(Display(kIdcInfoPath), second);
-    QCOMPARE(Display(kIdcInfoSizeKb), QStringLiteral("0"));
-    QCOMPARE(Display(kIdcInfoLineCount), QStringLiteral("3"));
-    QCOMPARE(Display(kIdcInfoMinParts), QStringLiteral("1"));
+    QCOMPARE(Displays(), QStringList({"短篇.txt", second, "0", "3", "1"}));
   }
 
   // After a failed browse the information page keeps the last document that
@@ -251,8 +247,7 @@ class SplitPagesTest : public QObject {
     QCOMPARE(Find<QLineEdit>(kIdcPath)->text(), missing);
     QVERIFY(!h_->apply()->isEnabled());
     ShowInfoPage();
-    QCOMPARE(Display(kIdcInfoPath), path);
-    QCOMPARE(Display(kIdcInfoLineCount), QStringLiteral("5"));
+    QCOMPARE(Displays(), QStringList({"小说.txt", path, "0", "5", "1"}));
   }
 
   void LongPathWrapsOnTheInformationPage() {
