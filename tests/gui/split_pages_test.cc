@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -176,6 +177,19 @@ class SplitPagesTest : public QObject {
     const SplitSettings& s = open_page().settings();
     const int stored = edit == kIdcSizeEdit ? s.kb_per_part : edit == kIdcLinesEdit ? s.lines_per_part : s.file_count;
     QCOMPARE(stored, value);
+  }
+
+  // Clicking another tab while an edit holds the focus validates it, as
+  // leaving it in any other way does.
+  void SwitchingTabsValidates() {
+    QLineEdit* edit = Find<QLineEdit>(kIdcSizeEdit);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("12a"));
+    QTabBar* bar = h_->tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    QCOMPARE(h_->tabs()->currentIndex(), 2);
+    QCOMPARE(prompter().messages, QStringList({"含有非数字字符!"}));
   }
 
   void BrowseCancelledChangesNothing() {
