@@ -24,9 +24,11 @@ std::optional<QString> FakePrompter::OpenFile(QWidget*, const OpenFileRequest& r
     unexpected.push_back(QStringLiteral("open-file dialog"));
     return std::nullopt;
   }
-  std::optional<QString> answer = std::move(open_answers_.front());
+  const bool chosen = open_answers_.front().has_value();
+  const QString path = chosen ? *open_answers_.front() : QString();
   open_answers_.pop_front();
-  return answer;
+  if (!chosen) return std::nullopt;
+  return path;
 }
 
 int FakePrompter::RunModal(QDialog& dialog) {
