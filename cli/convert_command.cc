@@ -75,10 +75,11 @@ Command AddConvertCommand(CLI::App& app) {
             // Messages go to stdout unless stdout is reserved for the JSON.
             std::ostream& messages = options->json ? std::cerr : std::cout;
             const RareCharMap map;
+            KydBatchWriter writer(map, clock);
             nlohmann::json converted = nlohmann::json::array();
             nlohmann::json failed = nlohmann::json::array();
             for (const std::string& file : options->files) {
-              const KydWriteResult result = KydWriter(file, map, clock);
+              const KydWriteResult result = writer.Write(file);
               if (!result.ok()) {
                 std::cerr << kMsgCreateFailed << ' ' << file << " (" << result.status.message() << ")\n";
                 failed.push_back({{"input", file}, {"reason", result.status.message()}});

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+
 #include "kyd/line_normaliser.h"
+#include "kyd/simd.h"
 
 namespace vellumtide {
 namespace {
@@ -11,12 +13,14 @@ namespace {
 constexpr char kEndOfText = 0x1A;
 
 // Builds the content in a buffer whose size is its capacity, so that lines
-// are converted straight into it without filling it first.
+// are converted straight into it without filling it first (a buffer reused
+// from an earlier text is not filled again). The first `front_room` bytes
+// are left free.
 class ContentBuilder {
  public:
-  ContentBuilder(std::string* buffer, std::size_t expected) : buffer_(buffer) {
-    buffer_->clear();
-    buffer_->resize(expected);
+  ContentBuilder(std::string* buffer, std::size_t front_room, std::size_t expected)
+      : buffer_(buffer), start_(front_room), used_(front_room) {
+    if (buffer_->size() < front_room + expected) buffer_->resize(front_room + expected);
   }
 
   // Makes room for `more` bytes after the used ones and returns where they
@@ -28,13 +32,34 @@ class ContentBuilder {
     return buffer_->data() + used_;
   }
   void Commit(std::size_t n) { used_ += n; }
-  std::size_t size() const { return used_; }
-  void Finish() { buffer_->resize(used_); }
+  // Returns the length of the content so far.
+  std::size_t size() const { return used_ - start_; }
+  // Returns where the content ends in the buffer.
+  std::size_t end() const { return used_; }
 
  private:
   std::string* buffer_;
-  std::size_t used_ = 0;
+  std::size_t start_;
+  std::size_t used_;
 };
+
+// Turns every LF of the `size` bytes at `data` into a CR.
+void LineFeedsToCarriageReturns(char* data, std::size_t size) {
+  std::size_t i = 0;
+#ifdef VELLUMTIDE_KYD_SSE2
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  const __m128i difference = _mm_set1_epi8('\r' - '\n');
+  for (; size - i >= 16; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const __m128i feeds = _mm_cmpeq_epi8(chunk, line_feed);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(data + i),
+                     _mm_add_epi8(chunk, _mm_and_si128(feeds, difference)));
+  }
+#endif
+  for (; i < size; ++i) {
+    if (data[i] == '\n') data[i] = '\r';
+  }
+}
 
 void PutPosition(std::uint64_t position, std::string* out) {
   out->push_back(static_cast<char>(position & 0xFF));
@@ -53,40 +78,48 @@ void PutTitle(std::string_view title, std::string* out) {
 
 }  // namespace
 
-void ConvertText(std::string_view text, const RareCharMap& map, KydContent* book) {
+void ConvertText(std::string_view text, const RareCharMap& map, KydContent* book, std::size_t front_room) {
   const void* eot = text.empty() ? nullptr : std::memchr(text.data(), kEndOfText, text.size());
   if (eot != nullptr) text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(eot) - text.data()));
 
   book->chapters.clear();
   // Line ends give way to single CRs, so most texts need no more room than
   // their own size; a line with phonetic runs may need more.
-  ContentBuilder content(&book->content, text.size() + text.size() / 16 + 64);
+  ContentBuilder content(&book->buffer, front_room, text.size() + text.size() / 16 + 64);
+  book->start = front_room;
   std::size_t start = 0;
   while (start < text.size()) {
-    const char* lf = static_cast<const char*>(std::memchr(text.data() + start, '\n', text.size() - start));
-    std::size_t end = lf != nullptr ? static_cast<std::size_t>(lf - text.data()) : text.size();
-    const std::size_t next = lf != nullptr ? end + 1 : text.size();
-    if (lf != nullptr && end > start && text[end - 1] == '\r') --end;
-    std::string_view line = text.substr(start, end - start);
-    start = next;
-
     // A leading "$" comes through both conversions unchanged, and the rest
     // of the line converts as if it stood alone, so the "$" is dropped
     // before converting.
-    const bool chapter = !line.empty() && line[0] == '$';
-    if (chapter) line.remove_prefix(1);
+    const bool chapter = text[start] == '$';
+    const std::string_view rest = text.substr(start + (chapter ? 1 : 0));
 
-    char* out = content.Reserve(1 + 2 * line.size());
+    char* out = content.Reserve(1 + rest.size());
     if (content.size() > 0) {
-      *out++ = '\r';
+      *out++ = '\n';  // for now; see below
       content.Commit(1);
     }
-    const std::size_t n = NormaliseLineTo(line, out);
-    ReplaceRareChars(out, n, map);
-    if (chapter && n > 0) book->chapters.push_back({content.size(), n});
-    content.Commit(n);
+    std::size_t first_bracket = 0;
+    std::size_t length = CopyLineTo(rest, out, &first_bracket);
+    start += (chapter ? 1 : 0) + length + 1;  // past the LF
+    if (length < rest.size() && length > 0 && rest[length - 1] == '\r') --length;  // CR LF
+    if (first_bracket < length) {
+      out = content.Reserve(2 * length);
+      length = NormaliseCopiedLine(rest.substr(0, length), first_bracket, out);
+    }
+    if (chapter && length > 0) book->chapters.push_back({content.size(), length});
+    content.Commit(length);
   }
-  content.Finish();
+  book->end = content.end();
+
+  // Lines hold no LF, so with LF between them the rare characters of all
+  // lines are replaced in one pass; then the LFs become the CRs that
+  // separate lines in the content.
+  char* data = book->buffer.data() + book->start;
+  const std::size_t size = book->end - book->start;
+  ReplaceRareCharsInLines(data, size, map);
+  LineFeedsToCarriageReturns(data, size);
 }
 
 std::string EncodeLayoutHead(const KydContent& book, std::string_view title,
@@ -108,9 +141,10 @@ std::string EncodeLayoutHead(const KydContent& book, std::string_view title,
   info->left_out = static_cast<int>(book.chapters.size() - table.size());
   if (table.empty()) {
     // One chapter for the whole text, titled with its first line.
-    const void* cr = book.content.empty() ? nullptr : std::memchr(book.content.data(), '\r', book.content.size());
-    std::size_t length =
-        cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - book.content.data()) : book.content.size();
+    const std::string_view content = book.content();
+    const void* cr = content.empty() ? nullptr : std::memchr(content.data(), '\r', content.size());
+    const std::size_t length =
+        cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - content.data()) : content.size();
     // Its position is 40 plus the title's length.
     const std::size_t max_length = kKydMaxPosition - (kKydTitleListOffset + 1 + 3 - kKydPositionBase);
     table.push_back({0, std::min(length, max_length)});
@@ -129,7 +163,7 @@ std::string EncodeLayoutHead(const KydContent& book, std::string_view title,
   head.push_back(static_cast<char>(table.size()));
   PutPosition(kKydTitleListPosition, &head);
   for (std::size_t i = 0; i < table.size(); ++i) {
-    PutTitle(std::string_view(book.content).substr(table[i].offset, table[i].length), &head);
+    PutTitle(book.content().substr(table[i].offset, table[i].length), &head);
     head.push_back(i + 1 < table.size() ? kKydTitleSeparator : kKydTitleEnd);
   }
   const std::size_t content_start = head.size() + 3 * table.size();
@@ -145,7 +179,7 @@ std::string BuildPlainLayout(std::string_view text, std::string_view title, cons
   ConvertText(text, map, &book);
   ChapterTableInfo ignored;
   std::string layout = EncodeLayoutHead(book, title, info != nullptr ? info : &ignored);
-  layout += book.content;
+  layout += book.content();
   return layout;
 }
 

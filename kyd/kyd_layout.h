@@ -39,10 +39,16 @@ struct ChapterSpan {
   std::size_t length = 0;
 };
 
-// A text after the line conversions.
+// A text after the line conversions. The content is kept behind some room,
+// so that the rest of the layout can be put in front of it without moving
+// it, in a buffer that is reused from text to text.
 struct KydContent {
-  std::string content;
+  std::string buffer;                 // room, the content, unused bytes
+  std::size_t start = 0;              // where the content begins in `buffer`
+  std::size_t end = 0;                // where it ends
   std::vector<ChapterSpan> chapters;  // in text order, offsets ascending
+
+  std::string_view content() const { return std::string_view(buffer).substr(start, end - start); }
 };
 
 // Converts `text`, the bytes of a text file, into `*book`. Lines end at LF
@@ -50,8 +56,11 @@ struct KydContent {
 // ends the text, a last line without LF counts. Each line passes
 // NormaliseLineTo and ReplaceRareChars with `map`. Once the content has
 // begun, every line adds one CR ahead of its text; a line starting with
-// "$" loses it and, when anything remains, becomes a chapter.
-void ConvertText(std::string_view text, const RareCharMap& map, KydContent* book);
+// "$" loses it and, when anything remains, becomes a chapter. The content
+// is put `front_room` bytes into book->buffer; the buffer's memory is
+// reused.
+void ConvertText(std::string_view text, const RareCharMap& map, KydContent* book,
+                 std::size_t front_room = 0);
 
 // What went into a chapter table.
 struct ChapterTableInfo {

@@ -1,13 +1,22 @@
 #include "kyd/kyd_writer.h"
 
-#include <utility>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "base/file_io.h"
 #include "base/path_rules.h"
 #include "kyd/gbk_text.h"
-#include "kyd/kyd_layout.h"
 
 namespace vellumtide {
+namespace {
+
+// Room kept in front of the content for the scramble header and the layout
+// up to the content; a larger table makes room by moving the content.
+constexpr std::size_t kFrontRoom = 16 * 1024;
+
+}  // namespace
 
 std::string KydOutputPath(std::string_view path) { return PathBase(path) + ".kyd"; }
 
@@ -16,7 +25,38 @@ std::string KydFileTitle(std::string_view path) {
   return NameToGbk(FileNameOf(base));
 }
 
-KydWriteResult KydWriter(const std::string& path, const RareCharMap& map, const ScrambleClock& clock) {
+KydBatchWriter::KydBatchWriter(const RareCharMap& map, ScrambleClock clock) : map_(map), clock_(clock) {}
+
+KydBatchWriter::~KydBatchWriter() = default;
+
+Status KydBatchWriter::ReadInput(const std::string& path) {
+  UniqueFd fd;
+  std::uint64_t length = 0;
+  Status status = OpenForReading(path, &fd, &length);
+  if (!status.ok()) return status;
+  // The length is a hint only: the file may be a pipe, or change meanwhile.
+  // One byte more than expected tells that the end has been reached.
+  if (length >= SIZE_MAX - 1) return Status::Error(path + ": too large");
+  std::size_t wanted = std::max<std::size_t>(static_cast<std::size_t>(length) + 1, 64 * 1024);
+  input_size_ = 0;
+  for (;;) {
+    if (input_capacity_ < wanted) {
+      std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(wanted);
+      if (input_size_ > 0) std::memcpy(larger.get(), input_.get(), input_size_);
+      input_ = std::move(larger);
+      input_capacity_ = wanted;
+    }
+    std::size_t got = 0;
+    status = ReadFully(fd.get(), input_.get() + input_size_, input_capacity_ - input_size_, &got, path);
+    input_size_ += got;
+    if (!status.ok()) return status;
+    if (input_size_ < input_capacity_) break;
+    wanted = 2 * input_capacity_;
+  }
+  return fd.Close(path);
+}
+
+KydWriteResult KydBatchWriter::Write(const std::string& path) {
   KydWriteResult result;
   if (path.empty()) {
     result.status = Status::Error("no input file given");
@@ -24,28 +64,31 @@ KydWriteResult KydWriter(const std::string& path, const RareCharMap& map, const 
   }
   result.output_path = KydOutputPath(path);
 
-  KydContent book;
-  {
-    std::string text;
-    Status status = ReadWholeFile(path, &text);
-    if (!status.ok()) {
-      result.status = Status::Error("cannot read " + status.message());
-      return result;
-    }
-    ConvertText(text, map, &book);
-  }  // the input's bytes are no longer needed
+  Status status = ReadInput(path);
+  if (!status.ok()) {
+    result.status = Status::Error("cannot read " + status.message());
+    return result;
+  }
+  ConvertText(std::string_view(input_.get(), input_size_), map_, &book_, kFrontRoom);
 
   ChapterTableInfo info;
-  std::string head = EncodeLayoutHead(book, KydFileTitle(path), &info);
-  // The stored form is the scramble header, then the plain layout: build it
-  // in the content's own buffer.
-  std::string stored = std::move(book.content);
-  head.insert(0, kScrambleHeaderSize, '\0');
-  stored.insert(0, head);
-  result.time = clock.Now();
-  ScrambleInPlace(&stored, result.time);
+  const std::string head = EncodeLayoutHead(book_, KydFileTitle(path), &info);
+  // The stored form is the scramble header, the head and the content: put
+  // the first two in front of the content and scramble it all in place.
+  const std::size_t front = kScrambleHeaderSize + head.size();
+  if (front > book_.start) {
+    const std::size_t more = front - book_.start;
+    book_.buffer.insert(0, more, '\0');
+    book_.start += more;
+    book_.end += more;
+  }
+  char* stored = book_.buffer.data() + (book_.start - front);
+  std::memcpy(stored + kScrambleHeaderSize, head.data(), head.size());
+  const std::size_t stored_size = book_.end - (book_.start - front);
+  result.time = clock_.Now();
+  ScrambleInPlace(stored, stored_size, result.time);
 
-  Status status = ReplaceFileAtomically(result.output_path, stored);
+  status = ReplaceFileAtomically(result.output_path, std::string_view(stored, stored_size));
   if (!status.ok()) {
     result.status = Status::Error("cannot write " + status.message());
     return result;
@@ -53,6 +96,11 @@ KydWriteResult KydWriter(const std::string& path, const RareCharMap& map, const 
   result.chapters = info.written;
   result.chapters_left_out = info.left_out;
   return result;
+}
+
+KydWriteResult KydWriter(const std::string& path, const RareCharMap& map, const ScrambleClock& clock) {
+  KydBatchWriter writer(map, clock);
+  return writer.Write(path);
 }
 
 }  // namespace vellumtide

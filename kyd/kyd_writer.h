@@ -12,11 +12,14 @@
 #ifndef VELLUMTIDE_KYD_KYD_WRITER_H_
 #define VELLUMTIDE_KYD_KYD_WRITER_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "base/status.h"
+#include "kyd/kyd_layout.h"
 #include "kyd/rare_chars.h"
 #include "kyd/scramble.h"
 
@@ -51,6 +54,33 @@ struct KydWriteResult {
 // onto itself.
 KydWriteResult KydWriter(const std::string& path, const RareCharMap& map,
                          const ScrambleClock& clock = ScrambleClock::System());
+
+// Converts one file after another with the same buffers, so that a batch
+// of files does not allocate and fault in fresh memory for each one. The
+// buffers keep the size of the largest file converted until the writer
+// goes. Not for use from several threads at once.
+class KydBatchWriter {
+ public:
+  // REQUIRES: `map` outlives the writer.
+  explicit KydBatchWriter(const RareCharMap& map, ScrambleClock clock = ScrambleClock::System());
+  ~KydBatchWriter();
+  KydBatchWriter(const KydBatchWriter&) = delete;
+  KydBatchWriter& operator=(const KydBatchWriter&) = delete;
+
+  // Converts `path` exactly as KydWriter does, reading the clock once.
+  KydWriteResult Write(const std::string& path);
+
+ private:
+  // Reads the whole file at `path` into input_, setting input_size_.
+  Status ReadInput(const std::string& path);
+
+  const RareCharMap& map_;
+  ScrambleClock clock_;
+  std::unique_ptr<char[]> input_;  // the input's bytes, not cleared between files
+  std::size_t input_capacity_ = 0;
+  std::size_t input_size_ = 0;
+  KydContent book_;  // room for the stored form's head, then the content
+};
 
 // Returns the output path for the input `path`: the path less the extension
 // of its final component, then ".kyd" ("/books/my.books/novel" gives

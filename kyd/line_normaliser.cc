@@ -1,7 +1,12 @@
 #include "kyd/line_normaliser.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#include "kyd/simd.h"
+
 
 namespace vellumtide {
 
@@ -42,28 +47,53 @@ constexpr Lookup kParenLookup = MakeLookup(kParenthesisTable);
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 
-// Returns whether any byte of `word` equals `c`.
-constexpr bool HasByte(std::uint64_t word, unsigned char c) {
+// Returns a word with 0x80 in the lowest byte of `word` that equals `c`
+// (bytes above it may be flagged too).
+constexpr std::uint64_t FlagByte(std::uint64_t word, unsigned char c) {
   const std::uint64_t x = word ^ (kOnes * c);
-  return ((x - kOnes) & ~x & kHighBits) != 0;
+  return (x - kOnes) & ~x & kHighBits;
 }
 
-// Returns whether `line` holds any of the bytes a marker is made of. A line
-// without them has no marker and is left as it is.
-bool MayHoldMarker(std::string_view line) {
-  const char* p = line.data();
-  std::size_t n = line.size();
-  for (; n >= 8; p += 8, n -= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof(word));
-    if (HasByte(word, '[') || HasByte(word, ']') || HasByte(word, '(') || HasByte(word, ')')) {
-      return true;
+constexpr bool IsBracket(unsigned char b) { return b == '[' || b == ']' || b == '(' || b == ')'; }
+
+// Returns the position of the first bracket byte in [from, n), or n.
+std::size_t FindBracket(const unsigned char* p, std::size_t from, std::size_t n) {
+  std::size_t i = from;
+#ifdef VELLUMTIDE_KYD_SSE2
+  const __m128i square_open = _mm_set1_epi8('['), square_close = _mm_set1_epi8(']');
+  const __m128i paren_open = _mm_set1_epi8('('), paren_close = _mm_set1_epi8(')');
+  for (; n - i >= 16; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i hits = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, square_open), _mm_cmpeq_epi8(chunk, square_close)),
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, paren_open), _mm_cmpeq_epi8(chunk, paren_close)));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
+  }
+#endif
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; n - i >= 8; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, sizeof(word));
+      const std::uint64_t flags =
+          FlagByte(word, '[') | FlagByte(word, ']') | FlagByte(word, '(') | FlagByte(word, ')');
+      if (flags != 0) return i + static_cast<std::size_t>(std::countr_zero(flags)) / 8;
     }
   }
-  for (; n > 0; ++p, --n) {
-    if (*p == '[' || *p == ']' || *p == '(' || *p == ')') return true;
+  for (; i < n; ++i) {
+    if (IsBracket(p[i])) return i;
   }
-  return false;
+  return n;
+}
+
+// Returns whether a character begins at `j`, given that one begins at
+// `start` <= j. A byte of 0x80 or less always ends a character (alone or as
+// a trail byte), and bytes above 0x80 after a character boundary pair up,
+// so only the parity of the run of such bytes before `j` matters.
+bool StartsCharacter(const unsigned char* p, std::size_t start, std::size_t j) {
+  std::size_t k = j;
+  while (k > start && p[k - 1] > 0x80) --k;
+  return (j - k) % 2 == 0;
 }
 
 // Returns whether the four bytes at `p` (of which `left` remain) are `c`.
@@ -71,52 +101,128 @@ bool IsMarker(const unsigned char* p, std::size_t left, unsigned char c) {
   return left >= 4 && p[1] == c && p[2] == c && p[3] == c;
 }
 
-}  // namespace
-
-std::size_t NormaliseLineTo(std::string_view line, char* out) {
-  if (!MayHoldMarker(line)) {
-    if (!line.empty()) std::memcpy(out, line.data(), line.size());
-    return line.size();
-  }
-  const unsigned char* in = reinterpret_cast<const unsigned char*>(line.data());
-  const std::size_t n = line.size();
-  unsigned char* o = reinterpret_cast<unsigned char*>(out);
-  const Lookup* run = nullptr;  // the open run's table, or none
-  std::size_t i = 0;
-  while (i < n) {
-    const unsigned char b = in[i];
-    if ((b == '[' || b == '(' || b == ']' || b == ')') && IsMarker(in + i, n - i, b)) {
-      if (b == '[' || b == '(') {
-        *o++ = '[';
-        run = b == '[' ? &kSquareLookup : &kParenLookup;
-      } else {
+// Converts the inside of a run that an opener of table `run` has just
+// opened, from `*i` (a character boundary) to the closer that ends it or the
+// end of the line. Returns the output's new end.
+unsigned char* ConvertRun(const unsigned char* in, std::size_t n, std::size_t* i, const Lookup* run,
+                          unsigned char* o) {
+  while (*i < n) {
+    const unsigned char b = in[*i];
+    if (IsBracket(b) && IsMarker(in + *i, n - *i, b)) {
+      *i += 4;
+      if (b == ']' || b == ')') {
         *o++ = ']';
-        run = nullptr;
+        return o;
       }
-      i += 4;
+      *o++ = '[';  // an opener inside a run switches to its own table
+      run = b == '[' ? &kSquareLookup : &kParenLookup;
       continue;
     }
-    if (run != nullptr && b < 0x80 && (*run)[b] != 0) {
+    if (b < 0x80 && (*run)[b] != 0) {
       const unsigned char value = (*run)[b];
       if (value > 0x80) *o++ = kSymbolLead;
       *o++ = value;
-      ++i;
-      continue;
-    }
-    if (b > 0x80 && i + 1 < n) {
+      ++*i;
+    } else if (b > 0x80 && *i + 1 < n) {
+      *o++ = b;  // a two-byte character is copied whole
+      *o++ = in[*i + 1];
+      *i += 2;
+    } else {
       *o++ = b;
-      *o++ = in[i + 1];
-      i += 2;
-      continue;
+      ++*i;
     }
-    *o++ = b;
-    ++i;
   }
-  return static_cast<std::size_t>(o - reinterpret_cast<unsigned char*>(out));
+  return o;
+}
+
+// Returns the position of the first marker in [j, n) that starts a
+// character, or n. `j` is a bracket byte (or n), `known` a character
+// boundary at or before it.
+std::size_t NextMarker(const unsigned char* in, std::size_t known, std::size_t j, std::size_t n) {
+  while (j < n && !(StartsCharacter(in, known, j) && IsMarker(in + j, n - j, in[j]))) {
+    known = j + 1;  // a bracket byte ends a character either way
+    j = FindBracket(in, j + 1, n);
+  }
+  return j;
+}
+
+// Converts the line `in` of `n` bytes from the character boundary `i`
+// (outside any run), the next marker being at `marker` (or n), writing to
+// `o`. Returns the output's new end.
+unsigned char* ConvertFrom(const unsigned char* in, std::size_t n, std::size_t i, std::size_t marker,
+                           unsigned char* o) {
+  while (true) {
+    // Outside runs only markers change anything.
+    std::memcpy(o, in + i, marker - i);
+    o += marker - i;
+    if (marker == n) return o;
+    const unsigned char b = in[marker];
+    i = marker + 4;
+    if (b == ']' || b == ')') {
+      *o++ = ']';  // a closer with no run open
+    } else {
+      *o++ = '[';
+      o = ConvertRun(in, n, &i, b == '[' ? &kSquareLookup : &kParenLookup, o);
+    }
+    if (i >= n) return o;
+    marker = NextMarker(in, i, FindBracket(in, i, n), n);
+  }
+}
+
+}  // namespace
+
+std::size_t NormaliseLineTo(std::string_view line, char* out) {
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(line.data());
+  const std::size_t n = line.size();
+  unsigned char* o = reinterpret_cast<unsigned char*>(out);
+  const std::size_t marker = NextMarker(in, 0, FindBracket(in, 0, n), n);
+  return static_cast<std::size_t>(ConvertFrom(in, n, 0, marker, o) - o);
+}
+
+std::size_t CopyLineTo(std::string_view text, char* out, std::size_t* first_bracket) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  std::size_t bracket = SIZE_MAX;
+#ifdef VELLUMTIDE_KYD_SSE2
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  const __m128i square_open = _mm_set1_epi8('['), square_close = _mm_set1_epi8(']');
+  const __m128i paren_open = _mm_set1_epi8('('), paren_close = _mm_set1_epi8(')');
+  for (; n - i >= 16; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), chunk);
+    const unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, line_feed)));
+    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, square_open), _mm_cmpeq_epi8(chunk, square_close)),
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, paren_open), _mm_cmpeq_epi8(chunk, paren_close)))));
+    if (bracket == SIZE_MAX && hits != 0) bracket = i + static_cast<std::size_t>(std::countr_zero(hits));
+    if (feeds != 0) {
+      const std::size_t length = i + static_cast<std::size_t>(std::countr_zero(feeds));
+      *first_bracket = std::min(bracket, length);
+      return length;
+    }
+  }
+#endif
+  for (; i < n && p[i] != '\n'; ++i) {
+    out[i] = p[i];
+    if (bracket == SIZE_MAX && IsBracket(static_cast<unsigned char>(p[i]))) bracket = i;
+  }
+  *first_bracket = std::min(bracket, i);
+  return i;
+}
+
+std::size_t NormaliseCopiedLine(std::string_view line, std::size_t first_bracket, char* out) {
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(line.data());
+  const std::size_t n = line.size();
+  const std::size_t marker = NextMarker(in, 0, std::min(first_bracket, n), n);
+  if (marker == n) return n;  // `out` holds the line, which is its own form
+  unsigned char* o = reinterpret_cast<unsigned char*>(out);
+  return static_cast<std::size_t>(ConvertFrom(in, n, marker, marker, o + marker) - o);
 }
 
 void LineNormaliser(std::string* line) {
-  if (line->empty() || !MayHoldMarker(*line)) return;
+  const std::string_view view = *line;
+  if (FindBracket(reinterpret_cast<const unsigned char*>(view.data()), 0, view.size()) == view.size()) return;
   std::string converted(2 * line->size(), '\0');
   converted.resize(NormaliseLineTo(*line, converted.data()));
   line->swap(converted);

@@ -1,7 +1,5 @@
 #include "kyd/rare_chars.h"
 
-#include <cstring>
-
 namespace vellumtide {
 
 // Key, code. The codes ascend in table order; see the header for the
@@ -68,29 +66,6 @@ const std::array<RareCharPair, kRareCharPairCount> kRareCharTable = {{
 namespace {
 
 constexpr std::size_t kCodeSpace = 1 << 16;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7FULL;
-// Added to the low 7 bits of a byte, sets its top bit exactly when those
-// bits are 0x21 or more.
-constexpr std::uint64_t kAtLeast21 = 0x5F5F5F5F5F5F5F5FULL;
-
-std::uint64_t Load8(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof(word));
-  return word;
-}
-
-// Returns whether none of the 8 bytes at `p` can change: all are single
-// bytes (below 0x80), or all are 0xA1 or more. Starting at a character
-// boundary, 8 such bytes are 8 single bytes or 4 whole GB2312 characters,
-// so the walk may skip them without losing its place.
-bool EightUnchanged(const char* p) {
-  const std::uint64_t word = Load8(p);
-  const std::uint64_t high = word & kHighBits;
-  if (high == 0) return true;
-  if (high != kHighBits) return false;
-  return (((word & kLowBits) + kAtLeast21) & kHighBits) == kHighBits;
-}
 
 }  // namespace
 
@@ -107,41 +82,5 @@ RareCharMap::RareCharMap(std::span<const RareCharPair> pairs)
 RareCharMap::~RareCharMap() = default;
 RareCharMap::RareCharMap(RareCharMap&&) noexcept = default;
 RareCharMap& RareCharMap::operator=(RareCharMap&&) noexcept = default;
-
-void ReplaceRareChars(char* data, std::size_t size, const RareCharMap& map) {
-  unsigned char* p = reinterpret_cast<unsigned char*>(data);
-  std::size_t i = 0;
-  while (i < size) {
-    if (size - i >= 8 && EightUnchanged(data + i)) {
-      i += 8;
-      continue;
-    }
-    const unsigned char lead = p[i];
-    if (lead <= 0x80) {
-      ++i;
-      continue;
-    }
-    if (i + 1 == size) {
-      p[i] = ' ';  // a lead byte without its trail byte
-      return;
-    }
-    const unsigned char trail = p[i + 1];
-    if (lead <= 0xA0 || trail <= 0xA0) {
-      const std::uint16_t code = map.Find(lead, trail);
-      if (code != 0) {
-        p[i] = static_cast<unsigned char>(code >> 8);
-        p[i + 1] = static_cast<unsigned char>(code & 0xFF);
-      } else {
-        p[i] = ' ';
-        p[i + 1] = ' ';
-      }
-    }
-    i += 2;
-  }
-}
-
-void ReplaceRareChars(std::string* line, const RareCharMap& map) {
-  ReplaceRareChars(line->data(), line->size(), map);
-}
 
 }  // namespace vellumtide

@@ -66,6 +66,11 @@ void ReplaceRareChars(char* data, std::size_t size, const RareCharMap& map);
 // Same as above, on a whole line without its line end.
 void ReplaceRareChars(std::string* line, const RareCharMap& map);
 
+// Same as above on many lines at once: the `size` bytes at `data` are lines
+// separated by LF bytes, and each line is rewritten exactly as
+// ReplaceRareChars rewrites it alone. The LF bytes stay.
+void ReplaceRareCharsInLines(char* data, std::size_t size, const RareCharMap& map);
+
 }  // namespace vellumtide
 
 #endif  // VELLUMTIDE_KYD_RARE_CHARS_H_

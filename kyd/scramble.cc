@@ -4,7 +4,9 @@
 #include <cstring>
 #include <ctime>
 
+
 #include "base/file_io.h"
+#include "kyd/simd.h"
 
 namespace vellumtide {
 namespace {
@@ -20,7 +22,10 @@ constexpr Step Compose(Step first, Step then) {
   return {first.mul * then.mul, first.add * then.mul + then.add};
 }
 
-constexpr int kLanes = 8;
+// The pass keeps 32 generator states at once: lane j yields outputs
+// 32b + j, so 32 outputs come from independent steps instead of a chain.
+constexpr int kLanes = 32;
+constexpr std::size_t kBlock = 2 * kLanes;  // the bytes the lanes cover
 
 constexpr Step LaneStep() {
   constexpr Step one{MsvcrtRandom::kMultiplier, MsvcrtRandom::kIncrement};
@@ -39,6 +44,46 @@ void XorPair(unsigned char* p, std::uint32_t r) {
   p[1] ^= static_cast<unsigned char>(r >> 8);
 }
 
+#ifdef VELLUMTIDE_KYD_SSE2
+// Returns the low 32 bits of the products of the four lanes of `a` with
+// `mul` (SSE2 has no 32-bit multiply that keeps the low half).
+__m128i MultiplyLow(__m128i a, __m128i mul) {
+  const __m128i even = _mm_mul_epu32(a, mul);
+  const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), mul);
+  return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                            _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+
+// XORs whole blocks from `*i` on and advances `*i` and the lanes.
+void XorBlocks(unsigned char* p, std::size_t size, std::size_t* i, std::uint32_t* lanes) {
+  constexpr int kVectors = kLanes / 4;
+  __m128i state[kVectors];
+  for (int v = 0; v < kVectors; ++v) state[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + 4 * v));
+  const __m128i mul = _mm_set1_epi32(static_cast<int>(kLaneStep.mul));
+  const __m128i add = _mm_set1_epi32(static_cast<int>(kLaneStep.add));
+  const __m128i mask = _mm_set1_epi32(0x7FFF);
+  for (; size - *i >= kBlock; *i += kBlock) {
+    for (int v = 0; v < kVectors; v += 2) {
+      // Outputs fit 15 bits, so the signed pack keeps them as they are;
+      // read little-endian, each 16-bit pair is XORed with its output.
+      const __m128i r0 = _mm_and_si128(_mm_srli_epi32(state[v], 16), mask);
+      const __m128i r1 = _mm_and_si128(_mm_srli_epi32(state[v + 1], 16), mask);
+      __m128i* chunk = reinterpret_cast<__m128i*>(p + *i + 8 * v);
+      _mm_storeu_si128(chunk, _mm_xor_si128(_mm_loadu_si128(chunk), _mm_packs_epi32(r0, r1)));
+    }
+    for (int v = 0; v < kVectors; ++v) state[v] = _mm_add_epi32(MultiplyLow(state[v], mul), add);
+  }
+  for (int v = 0; v < kVectors; ++v) _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes + 4 * v), state[v]);
+}
+#else
+void XorBlocks(unsigned char* p, std::size_t size, std::size_t* i, std::uint32_t* lanes) {
+  for (; size - *i >= kBlock; *i += kBlock) {
+    for (int j = 0; j < kLanes; ++j) XorPair(p + *i + 2 * j, Output(lanes[j]));
+    for (int j = 0; j < kLanes; ++j) lanes[j] = lanes[j] * kLaneStep.mul + kLaneStep.add;
+  }
+}
+#endif
+
 }  // namespace
 
 std::uint32_t ScrambleClock::Now() const {
@@ -51,8 +96,6 @@ std::uint32_t ScrambleHeader(std::uint32_t t) { return std::rotl(0u - t, 13); }
 std::uint32_t TimeFromScrambleHeader(std::uint32_t header) { return 0u - std::rotr(header, 13); }
 
 void XorWithGenerator(char* data, std::size_t size, std::uint32_t t) {
-  // Lane j holds the generator state that yields output 8b + j of block b,
-  // so eight outputs come at once instead of through a chain of steps.
   std::uint32_t lanes[kLanes];
   std::uint32_t state = t;
   for (std::uint32_t& lane : lanes) {
@@ -61,19 +104,8 @@ void XorWithGenerator(char* data, std::size_t size, std::uint32_t t) {
   }
   unsigned char* p = reinterpret_cast<unsigned char*>(data);
   std::size_t i = 0;
-  constexpr std::size_t kBlock = 2 * kLanes;
-  for (; size - i >= kBlock; i += kBlock) {
-    if constexpr (std::endian::native == std::endian::little) {
-      std::uint16_t pairs[kLanes];
-      std::memcpy(pairs, p + i, kBlock);
-      for (int j = 0; j < kLanes; ++j) pairs[j] ^= static_cast<std::uint16_t>(Output(lanes[j]));
-      std::memcpy(p + i, pairs, kBlock);
-    } else {
-      for (int j = 0; j < kLanes; ++j) XorPair(p + i + 2 * j, Output(lanes[j]));
-    }
-    for (std::uint32_t& lane : lanes) lane = lane * kLaneStep.mul + kLaneStep.add;
-  }
-  // Fewer than 8 pairs remain: the lanes hold exactly the outputs they need.
+  XorBlocks(p, size, &i, lanes);
+  // Less than a block remains: the lanes hold exactly the outputs it needs.
   for (int j = 0; i < size; ++j, i += 2) {
     const std::uint32_t r = Output(lanes[j]);
     if (i + 1 < size) {
@@ -84,18 +116,18 @@ void XorWithGenerator(char* data, std::size_t size, std::uint32_t t) {
   }
 }
 
-void ScrambleInPlace(std::string* buffer, std::uint32_t t) {
+void ScrambleInPlace(char* data, std::size_t size, std::uint32_t t) {
   const std::uint32_t header = ScrambleHeader(t);
   for (std::size_t i = 0; i < kScrambleHeaderSize; ++i) {
-    (*buffer)[i] = static_cast<char>((header >> (8 * i)) & 0xFF);
+    data[i] = static_cast<char>((header >> (8 * i)) & 0xFF);
   }
-  XorWithGenerator(buffer->data() + kScrambleHeaderSize, buffer->size() - kScrambleHeaderSize, t);
+  XorWithGenerator(data + kScrambleHeaderSize, size - kScrambleHeaderSize, t);
 }
 
 std::string ScrambleBytes(std::string_view plain, std::uint32_t t) {
   std::string stored(kScrambleHeaderSize, '\0');
   stored.append(plain);
-  ScrambleInPlace(&stored, t);
+  ScrambleInPlace(stored.data(), stored.size(), t);
   return stored;
 }
 

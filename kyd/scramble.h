@@ -70,11 +70,11 @@ std::uint32_t TimeFromScrambleHeader(std::uint32_t header);
 // the same t restores the bytes.
 void XorWithGenerator(char* data, std::size_t size, std::uint32_t t);
 
-// Turns `*buffer`, which holds kScrambleHeaderSize bytes of room followed
-// by a plain layout, into the stored form for time `t`: fills in the header
-// and scrambles the rest in place.
-// REQUIRES: buffer->size() >= kScrambleHeaderSize.
-void ScrambleInPlace(std::string* buffer, std::uint32_t t);
+// Turns the `size` bytes at `data`, kScrambleHeaderSize bytes of room
+// followed by a plain layout, into the stored form for time `t`: fills in
+// the header and scrambles the rest in place.
+// REQUIRES: size >= kScrambleHeaderSize.
+void ScrambleInPlace(char* data, std::size_t size, std::uint32_t t);
 
 // Returns the stored form of `plain` for time `t`: the 4-byte little-endian
 // header followed by the scrambled bytes (plain.size() + 4 bytes).

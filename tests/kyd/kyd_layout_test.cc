@@ -89,10 +89,10 @@ TEST_P(ConvertTextTest, BuildsContentAndChapters) {
   const RareCharMap map;
   KydContent book;
   ConvertText(GetParam().text, map, &book);
-  EXPECT_EQ(Hex(book.content), Hex(Bytes(GetParam().content)));
+  EXPECT_EQ(Hex(book.content()), Hex(Bytes(GetParam().content)));
   std::vector<std::pair<std::size_t, std::string>> chapters;
   for (const ChapterSpan& span : book.chapters) {
-    chapters.emplace_back(span.offset, book.content.substr(span.offset, span.length));
+    chapters.emplace_back(span.offset, std::string(book.content().substr(span.offset, span.length)));
   }
   EXPECT_EQ(chapters, GetParam().chapters);
 }

@@ -92,6 +92,39 @@ TEST_F(KydWriterTest, ReportsChaptersLeftOut) {
   EXPECT_EQ(result.chapters_left_out, 5);
 }
 
+TEST_F(KydWriterTest, LargeChapterTableRoundTrips) {
+  // 255 titles of 200 bytes: a table far larger than a few kilobytes.
+  std::string text = "preface\n";
+  for (int i = 0; i < 255; ++i) text += "$" + std::string(196, 'T') + std::to_string(1000 + i) + "\nbody\n";
+  const KydWriteResult result = Convert(dir_.Write("big.txt", text));
+  ASSERT_TRUE(result.ok()) << result.status.message();
+  KydFile file;
+  ASSERT_TRUE(ReadKydFile(result.output_path, &file).ok());
+  ASSERT_EQ(file.layout.chapters.size(), 255u);
+  const KydChapter& last = file.layout.chapters.back();
+  EXPECT_EQ(last.title, std::string(196, 'T') + "1254");
+  EXPECT_EQ(file.content().substr(last.offset, 200), last.title);
+  EXPECT_EQ(file.layout.content_start, 44u + 255 * 201 + 3 * 255);
+}
+
+// One batch writer over files of different sizes writes what separate
+// conversions write: nothing of an earlier file is carried over.
+TEST_F(KydWriterTest, BatchWriterMatchesSingleConversions) {
+  const std::vector<std::string> texts = {std::string(300000, 'x') + "\n$end", "$a\nb", "",
+                                          "short\r\nlines\r\n"};
+  std::vector<std::string> inputs, single;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    inputs.push_back(dir_.Write("in" + std::to_string(i) + ".txt", texts[i]));
+    ASSERT_TRUE(Convert(inputs.back()).ok());
+    single.push_back(ReadFileOrDie(dir_.File("in" + std::to_string(i) + ".kyd")));
+  }
+  KydBatchWriter writer(map_, kBillionth);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    ASSERT_TRUE(writer.Write(inputs[i]).ok());
+    EXPECT_EQ(ReadFileOrDie(dir_.File("in" + std::to_string(i) + ".kyd")), single[i]) << i;
+  }
+}
+
 TEST_F(KydWriterTest, DotInFolderNameIsNotAnExtension) {
   ASSERT_EQ(::mkdir(dir_.File("my.books").c_str(), 0755), 0);
   const KydWriteResult result = Convert(dir_.Write("my.books/novel", "text"));

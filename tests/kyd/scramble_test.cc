@@ -67,7 +67,7 @@ std::string ScrambleOneByOne(const std::string& plain, std::uint32_t t) {
 // seeds: the blocked pass must equal one output per pair.
 TEST(XorWithGenerator, MatchesOneOutputPerPair) {
   for (std::uint32_t t : {0u, 1u, 1000000000u, 0xFFFFFFFFu}) {
-    for (std::size_t n = 0; n <= 70; ++n) {
+    for (std::size_t n = 0; n <= 200; ++n) {
       std::string plain(n, '\0');
       for (std::size_t i = 0; i < n; ++i) plain[i] = static_cast<char>(i * 37 + 11);
       std::string data = plain;

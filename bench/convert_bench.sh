@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Times `vellumtide-cli convert` over ~200 generated GBK parts of ~1 MiB
+# (chapters every 100 lines, phonetic runs) against `tr 'a-z' 'A-Z'` and
+# `cat` over the same bytes, and reports the converter's peak memory.
+#   bench/convert_bench.sh [BUILD_DIR]   (a Release build is best)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-release}
+if [[ ! -x $build/cli/vellumtide-cli ]]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLUMTIDE_BUILD_GUI=OFF >/dev/null
+fi
+cmake --build "$build" --target vellumtide-cli gen_gbk_text >/dev/null
+cli=$build/cli/vellumtide-cli
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+mkdir "$work/parts"
+"$build/bench/gen_gbk_text" 1900000 20 200 --chapters 100 --phonetic 300 > "$work/all.txt"
+(cd "$work/parts" && split -C 1048576 -d -a 3 --additional-suffix=.txt "$work/all.txt" part)
+parts=("$work"/parts/*.txt)
+size=$(stat -c %s "$work/all.txt")
+largest=$(stat -c %s "${parts[@]}" | sort -n | tail -1)
+echo "input: ${#parts[@]} parts, $size bytes ($((size / 1048576)) MiB), largest part $largest bytes"
+
+best() {  # best of 3 wall times of "$@", in seconds
+  local best=
+  for _ in 1 2 3; do
+    local start end t
+    sync; start=$(date +%s.%N)
+    "$@" >/dev/null
+    end=$(date +%s.%N)
+    t=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
+    best=$(awk -v t="$t" -v b="$best" 'BEGIN { print (b == "" || t < b) ? t : b }')
+  done
+  echo "$best"
+}
+
+cat "$work/all.txt" "${parts[@]}" > /dev/null  # warm the page cache
+export SOURCE_DATE_EPOCH=1000000000
+t_cat=$(best sh -c "cat '$work/all.txt' > '$work/copy.txt'")
+t_tr=$(best sh -c "tr 'a-z' 'A-Z' < '$work/all.txt' > '$work/upper.txt'")
+t_us=$(best "$cli" convert "${parts[@]}")
+rss_kb=$(/usr/bin/time -v "$cli" convert "${parts[@]}" 2>&1 >/dev/null |
+         awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}')
+kyd_bytes=$(cat "$work"/parts/*.kyd | wc -c)
+
+printf 'cat:            %.3f s\n' "$t_cat"
+printf 'tr a-z A-Z:     %.3f s\n' "$t_tr"
+printf 'vellumtide-cli: %.3f s  (%.2f x tr, %.2f x cat; target at most 1.0 x tr)\n' "$t_us" \
+  "$(awk -v a="$t_us" -v b="$t_tr" 'BEGIN { print a / b }')" \
+  "$(awk -v a="$t_us" -v b="$t_cat" 'BEGIN { print a / b }')"
+limit_kb=$(( (4 * largest + 20 * 1048576) / 1024 ))
+printf 'peak RSS:       %d KiB (target under %d KiB: 4 x largest part + 20 MiB)\n' "$rss_kb" "$limit_kb"
+printf 'written:        %d bytes of .kyd\n' "$kyd_bytes"
