@@ -1,0 +1,366 @@
+// The file generator page, driven through the main sheet: the part list
+// after a cut, "新文件", "生成" with its messages, and the files it writes,
+// read back with the core's parser.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "resources/resource_ids.h"
+#include "tests/gui/generator_test_support.h"
+#include "tests/gui/gui_test_support.h"
+
+namespace vellumtide::testing {
+namespace {
+
+// GBK bytes of "单篇".
+const QByteArray kSingleGbk("\xb5\xa5\xc6\xaa");
+
+constexpr std::uint32_t kFixedTime = 1'700'000'000;
+
+std::string Bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QStringList PartNames(const QString& name, int count) {
+  QStringList names;
+  for (int k = 1; k <= count; ++k) names.push_back(name + QString::number(k));
+  return names;
+}
+
+}  // namespace
+
+class GeneratorPageTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<SheetHarness> h_;
+  std::unique_ptr<QTemporaryDir> dir_;
+
+  FakePrompter& prompter() { return h_->prompter; }
+  CPFileList& page() { return h_->sheet.list_page(); }
+  template <typename T>
+  T* Find(int id) {
+    return h_->Find<T>(id);
+  }
+  QString File(const QString& name) { return dir_->filePath(name); }
+  QString Write(const QString& name, const QByteArray& bytes) {
+    const QString path = File(name);
+    QDir().mkpath(QFileInfo(path).path());
+    WriteBytes(path, bytes);
+    return path;
+  }
+
+  // Browses `source` on the split settings page and cuts it into parts of
+  // `lines_per_part` lines with "切割文档", from the page showing.
+  void Cut(const QString& source, int lines_per_part) {
+    const int showing = h_->tabs()->currentIndex();
+    h_->tabs()->setCurrentIndex(0);
+    prompter().QueueOpenFile(source);
+    QTest::mouseClick(Find<QPushButton>(kIdcBrowse), Qt::LeftButton);
+    if (!Find<QCheckBox>(kIdcLinesCheck)->isChecked()) {
+      QTest::mouseClick(Find<QCheckBox>(kIdcLinesCheck), Qt::LeftButton);
+    }
+    QLineEdit* edit = Find<QLineEdit>(kIdcLinesEdit);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->clear();
+    QTest::keyClicks(edit, QString::number(lines_per_part));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    h_->tabs()->setCurrentIndex(showing);
+    QTest::mouseClick(h_->apply(), Qt::LeftButton);
+    QCOMPARE(prompter().messages, QStringList({"切分完成!"}));
+    prompter().messages.clear();
+  }
+  void ShowGenerator() { h_->tabs()->setCurrentIndex(1); }
+  QListWidget* List() { return Find<QListWidget>(kIdcFileList); }
+  QStringList Items() {
+    QStringList items;
+    for (int row = 0; row < List()->count(); ++row) items.push_back(List()->item(row)->text());
+    return items;
+  }
+  QList<int> SelectedRows() {
+    QList<int> rows;
+    for (int row = 0; row < List()->count(); ++row) {
+      if (List()->item(row)->isSelected()) rows.push_back(row);
+    }
+    return rows;
+  }
+  QPoint ItemCentre(int row) { return List()->visualItemRect(List()->item(row)).center(); }
+  // Selects `rows` with the mouse: a click on the first, Ctrl and a click on
+  // each further one.
+  void Select(const QList<int>& rows) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+      const Qt::KeyboardModifiers keys = i == 0 ? Qt::NoModifier : Qt::ControlModifier;
+      QTest::mouseClick(List()->viewport(), Qt::LeftButton, keys, ItemCentre(rows[i]));
+    }
+  }
+  void Generate() { QTest::mouseClick(Find<QPushButton>(kIdcGenerate), Qt::LeftButton); }
+  void NewFile(const std::optional<QString>& answer) {
+    prompter().QueueOpenFile(answer);
+    QTest::mouseClick(Find<QPushButton>(kIdcNewFile), Qt::LeftButton);
+  }
+  QString CountShown() { return Find<QLabel>(kIdcPartCount)->text(); }
+  QStringList KydFiles() {
+    return QDir(dir_->path()).entryList({QStringLiteral("*.kyd")}, QDir::Files | QDir::Dirs, QDir::Name);
+  }
+
+ private slots:
+  void init() {
+    h_ = std::make_unique<SheetHarness>();
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    page().SetScrambleClock(ScrambleClock::Fixed(kFixedTime));
+  }
+
+  void cleanup() {
+    QVERIFY2(prompter().unexpected.isEmpty(), qPrintable(prompter().unexpected.join("; ")));
+    QVERIFY(prompter().AllAnswersUsed());
+    h_.reset();
+    dir_.reset();
+  }
+
+  void StartsWithTheTableAndAnEmptyList() {
+    QCOMPARE(page().rare_char_map().size(), kRareCharPairCount);
+    ShowGenerator();
+    QCOMPARE(List()->count(), 0);
+    QCOMPARE(CountShown(), QStringLiteral("0"));
+    QCOMPARE(page().list_mode(), CPFileList::ListMode::kParts);
+  }
+
+  // Twelve parts list as 小说1 … 小说12, never in text order, and 1020
+  // shows the count.
+  void ListsThePartsOfTheLastCutInPartOrder() {
+    const QString source = Write(QStringLiteral("小说.txt"), ChapteredNovel(24));
+    Cut(source, 2);
+    QCOMPARE(page().part_count(), 12);
+    QCOMPARE(page().source_path(), Bytes(source));
+    ShowGenerator();
+    QCOMPARE(Items(), PartNames(QStringLiteral("小说"), 12));
+    for (const QString& item : Items()) QVERIFY2(QFile::exists(File(item + ".txt")), qPrintable(item));
+    QCOMPARE(CountShown(), QStringLiteral("12"));
+    QVERIFY(Find<QLabel>(kIdcPartCount)->alignment() & Qt::AlignRight);
+    QCOMPARE(page().list_mode(), CPFileList::ListMode::kParts);
+    QVERIFY(SelectedRows().isEmpty());
+    Select({1, 10});
+    SaveShot(page(), QStringLiteral("page-134-parts"));
+    SaveShot(h_->sheet, QStringLiteral("sheet-generator-parts"));
+
+    // A second cut replaces the list when the page next shows.
+    Cut(source, 12);
+    QCOMPARE(Items().size(), 12);
+    h_->tabs()->setCurrentIndex(2);
+    ShowGenerator();
+    QCOMPARE(Items(), PartNames(QStringLiteral("小说"), 2));
+    QCOMPARE(CountShown(), QStringLiteral("2"));
+  }
+
+  // The items are the parts' file names less ".txt", whatever dots the
+  // source's name or folder hold.
+  void ItemsNameTheFilesTheSplitWrote_data() {
+    QTest::addColumn<QString>("source");  // inside the test folder
+    QTest::addColumn<QString>("name");    // the items are name1 … name3
+    QTest::newRow("小说.txt") << "小说.txt" << "小说";
+    QTest::newRow("two dots") << "my.novel.txt" << "my.novel";
+    QTest::newRow("dot in the folder, none in the name") << "my.books/novel" << "novel";
+    QTest::newRow("upper-case extension") << "Novel.TXT" << "Novel";
+  }
+  void ItemsNameTheFilesTheSplitWrote() {
+    QFETCH(QString, source);
+    QFETCH(QString, name);
+    const QString path = Write(source, ChapteredNovel(6));
+    Cut(path, 2);
+    ShowGenerator();
+    QCOMPARE(Items(), PartNames(name, 3));
+    const QString folder = QFileInfo(path).path();
+    for (const QString& item : Items()) {
+      QVERIFY2(QFile::exists(folder + '/' + item + ".txt"), qPrintable(item));
+    }
+  }
+
+  void GenerateConvertsTheSelectedParts_data() {
+    QTest::addColumn<QList<int>>("clicked");   // rows in click order
+    QTest::addColumn<QList<int>>("converted");  // part numbers
+    QTest::newRow("one") << QList<int>{1} << QList<int>{2};
+    QTest::newRow("several") << QList<int>{0, 2, 4} << QList<int>{1, 3, 5};
+    QTest::newRow("clicked backwards") << QList<int>{4, 3} << QList<int>{4, 5};
+  }
+  void GenerateConvertsTheSelectedParts() {
+    QFETCH(QList<int>, clicked);
+    QFETCH(QList<int>, converted);
+    Cut(Write(QStringLiteral("小说.txt"), ChapteredNovel(15)), 3);
+    ShowGenerator();
+    Select(clicked);
+    Generate();
+    QCOMPARE(prompter().messages, QStringList({"转换成功!"}));
+    QStringList expected;
+    for (int k : converted) {
+      const QString part = File(QStringLiteral("小说%1.txt").arg(k));
+      QCOMPARE(KydMismatch(part, kNovelGbk + QByteArray::number(k), kFixedTime), QString());
+      expected.push_back(QStringLiteral("小说%1.kyd").arg(k));
+    }
+    QCOMPARE(KydFiles(), expected);
+    // Converting reads the list and never changes it.
+    QCOMPARE(Items(), PartNames(QStringLiteral("小说"), 5));
+  }
+
+  void NothingToConvert_data() {
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("no cut yet: empty list") << false;
+    QTest::newRow("parts listed, none selected") << true;
+  }
+  void NothingToConvert() {
+    QFETCH(bool, cut);
+    if (cut) Cut(Write(QStringLiteral("小说.txt"), ChapteredNovel(6)), 2);
+    ShowGenerator();
+    QCOMPARE(List()->count(), cut ? 3 : 0);
+    Generate();
+    QCOMPARE(prompter().messages, QStringList({"请选定要转换的文件!"}));
+    QVERIFY(KydFiles().isEmpty());
+  }
+
+  // "新文件" puts the chosen file's full path alone in the list; "生成" then
+  // converts it whatever is selected, and the parts return when the page
+  // shows again.
+  void NewFileConvertsThatFileWhateverIsSelected() {
+    Cut(Write(QStringLiteral("小说.txt"), ChapteredNovel(6)), 2);
+    ShowGenerator();
+    Select({1});
+    const QString single = Write(QStringLiteral("单篇.txt"), ChapteredNovel(4));
+    NewFile(single);
+    QCOMPARE(prompter().file_requests.size(), 2);  // "浏览", then "新文件"
+    QCOMPARE(prompter().file_requests.back().filter, QStringLiteral("All Files (*.txt)"));
+    QCOMPARE(Items(), QStringList({single}));
+    QCOMPARE(page().list_mode(), CPFileList::ListMode::kChosenFile);
+    QCOMPARE(CountShown(), QStringLiteral("3"));
+    QCOMPARE(page().part_count(), 3);
+    SaveShot(page(), QStringLiteral("page-134-new-file"));
+
+    QVERIFY(SelectedRows().isEmpty());
+    Generate();
+    QCOMPARE(prompter().messages, QStringList({"转换成功!"}));
+    QCOMPARE(KydMismatch(single, kSingleGbk, kFixedTime), QString());
+    QCOMPARE(KydFiles(), QStringList({"单篇.kyd"}));
+
+    // Selected or not, the one file is converted again.
+    Select({0});
+    Generate();
+    QCOMPARE(prompter().messages, QStringList({"转换成功!", "转换成功!"}));
+    QCOMPARE(KydFiles(), QStringList({"单篇.kyd"}));
+
+    h_->tabs()->setCurrentIndex(0);
+    ShowGenerator();
+    QCOMPARE(Items(), PartNames(QStringLiteral("小说"), 3));
+    QCOMPARE(page().list_mode(), CPFileList::ListMode::kParts);
+    Generate();
+    QCOMPARE(prompter().messages.back(), QStringLiteral("请选定要转换的文件!"));
+  }
+
+  void CancelledNewFileChangesNothing() {
+    Cut(Write(QStringLiteral("小说.txt"), ChapteredNovel(9)), 3);
+    ShowGenerator();
+    Select({0, 2});
+    NewFile(std::nullopt);
+    QCOMPARE(Items(), PartNames(QStringLiteral("小说"), 3));
+    QCOMPARE(SelectedRows(), QList<int>({0, 2}));
+    QCOMPARE(page().list_mode(), CPFileList::ListMode::kParts);
+
+    const QString single = Write(QStringLiteral("单篇.txt"), ChapteredNovel(3));
+    NewFile(single);
+    NewFile(std::nullopt);
+    QCOMPARE(Items(), QStringList({single}));
+    QCOMPARE(page().list_mode(), CPFileList::ListMode::kChosenFile);
+    QCOMPARE(CountShown(), QStringLiteral("3"));
+    QVERIFY(prompter().messages.isEmpty());
+  }
+
+  // A chosen file that cannot be converted ends the command with
+  // "创建失败!" alone.
+  void ChosenFileThatCannotBeConverted() {
+    ShowGenerator();
+    const QString single = Write(QStringLiteral("单篇.txt"), ChapteredNovel(3));
+    NewFile(single);
+    QVERIFY(QFile::remove(single));
+    Generate();
+    QCOMPARE(prompter().messages, QStringList({"创建失败!"}));
+    QVERIFY(KydFiles().isEmpty());
+  }
+
+  // Of two selected parts the first cannot be written (a folder stands
+  // where its .kyd file would go): its failure shows before the second is
+  // converted, and the command still ends with "转换成功!".
+  void FirstOfTwoSelectedPartsFails() {
+    Cut(Write(QStringLiteral("小说.txt"), ChapteredNovel(9)), 3);
+    QVERIFY(QDir().mkdir(File(QStringLiteral("小说1.kyd"))));
+    ShowGenerator();
+    Select({0, 1});
+    QList<bool> second_done_at_message;
+    prompter().on_message = [&](const QString&) {
+      second_done_at_message.push_back(QFile::exists(File(QStringLiteral("小说2.kyd"))));
+    };
+    Generate();
+    QCOMPARE(prompter().messages, QStringList({"创建失败!", "转换成功!"}));
+    QCOMPARE(second_done_at_message, QList<bool>({false, true}));
+    QVERIFY(QFileInfo(File(QStringLiteral("小说1.kyd"))).isDir());
+    QCOMPARE(KydMismatch(File(QStringLiteral("小说2.txt")), kNovelGbk + "2", kFixedTime), QString());
+    QCOMPARE(KydFiles(), QStringList({"小说1.kyd", "小说2.kyd"}));
+  }
+
+  // Parts of my.novel.txt hold a "." in their names and are still parts:
+  // only the selected one is converted.
+  void PartsOfASourceWithTwoDots() {
+    Cut(Write(QStringLiteral("my.novel.txt"), ChapteredNovel(9)), 3);
+    ShowGenerator();
+    QCOMPARE(Items(), PartNames(QStringLiteral("my.novel"), 3));
+    QCOMPARE(page().list_mode(), CPFileList::ListMode::kParts);
+    Select({1});
+    Generate();
+    QCOMPARE(prompter().messages, QStringList({"转换成功!"}));
+    QCOMPARE(KydMismatch(File(QStringLiteral("my.novel2.txt")), "my.novel2", kFixedTime), QString());
+    QCOMPARE(KydFiles(), QStringList({"my.novel2.kyd"}));
+  }
+
+  // The list keeps naming the files it was built for, even when a cut of
+  // another source runs while it shows: "生成" converts the listed part.
+  void ListedPartsStayTheirFilesWhenACutRunsFromThisPage() {
+    Cut(Write(QStringLiteral("小说.txt"), ChapteredNovel(9)), 3);
+    ShowGenerator();
+    const QString other = Write(QStringLiteral("别处/长篇.txt"), ChapteredNovel(4));
+    Cut(other, 2);
+    QCOMPARE(h_->tabs()->currentIndex(), 1);
+    QCOMPARE(page().source_path(), Bytes(other));
+    QCOMPARE(Items(), PartNames(QStringLiteral("小说"), 3));
+    Select({1});
+    Generate();
+    QCOMPARE(prompter().messages, QStringList({"转换成功!"}));
+    QCOMPARE(KydMismatch(File(QStringLiteral("小说2.txt")), kNovelGbk + "2", kFixedTime), QString());
+    QVERIFY(!QFile::exists(File(QStringLiteral("别处/长篇2.kyd"))));
+    // Shown again, the list holds the new parts.
+    h_->tabs()->setCurrentIndex(2);
+    ShowGenerator();
+    QCOMPARE(Items(), PartNames(QStringLiteral("长篇"), 2));
+  }
+
+  // A right click on the list neither selects, nor opens a menu, nor
+  // shows anything.
+  void RightClickOnTheListDoesNothing() {
+    Cut(Write(QStringLiteral("小说.txt"), ChapteredNovel(9)), 3);
+    ShowGenerator();
+    Select({0});
+    h_->RightClick(List()->viewport(), ItemCentre(2));
+    h_->RightClick(List()->viewport(), QPoint(List()->viewport()->width() - 3, List()->viewport()->height() - 3));
+    QCOMPARE(SelectedRows(), QList<int>({0}));
+    QCOMPARE(Items(), PartNames(QStringLiteral("小说"), 3));
+    QVERIFY(prompter().menu_items.isEmpty());
+    QVERIFY(prompter().messages.isEmpty());
+  }
+};
+
+}  // namespace vellumtide::testing
+
+QTEST_MAIN(vellumtide::testing::GeneratorPageTest)
+#include "generator_page_test.moc"
