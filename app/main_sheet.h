@@ -7,8 +7,17 @@
 // them when the split settings page announces a loaded document or a
 // finished split. Its window menu (right click on the sheet outside the
 // controls) and F1 open the About box.
+//
+// A single file dropped onto the window from a file manager goes to the
+// page showing: on the split settings page it is browsed ("浏览" with that
+// file chosen), on the generator page it is taken as "新文件". The page
+// runs its own command; the sheet only answers that command's open-file
+// dialog with the dropped file.
 #ifndef VELLUMTIDE_APP_MAIN_SHEET_H_
 #define VELLUMTIDE_APP_MAIN_SHEET_H_
+
+#include <QString>
+#include <memory>
 
 #include "kyd/ui/file_generator_page.h"
 #include "split/ui/split_info_page.h"
@@ -39,6 +48,13 @@ class CMyPropertySheet : public PropertySheet {
   // into the generator page.
   void OnSplitFinished();
 
+  // Returns whether a file dropped now would be taken: the split settings
+  // page or the generator page is showing.
+  bool TakesDroppedFiles() const;
+  // Runs the showing page's command for the dropped file `path`, as
+  // described above. Returns false when the page takes no files.
+  bool OpenDroppedFile(const QString& path);
+
  protected:
   // Sets icon, title, button texts and places, centres the sheet and adds
   // the About entry to the window menu.
@@ -46,7 +62,18 @@ class CMyPropertySheet : public PropertySheet {
   // Opens the About box for kIdmAboutBox (whatever its low four bits).
   void OnSysCommand(unsigned id) override;
 
+  // Drops reach the window before any control: the sheet watches its
+  // window for file drops once it shows.
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  class DropPrompter;
+  CMyPropertySheet(QWidget* parent, std::unique_ptr<DropPrompter> prompter);
+
+  // The pages' prompter: the sheet's own, except for the open-file dialog
+  // of a command run for a dropped file.
+  std::unique_ptr<DropPrompter> drop_prompter_;
   // Declaration order is construction order.
   CPFileOpen open_page_;
   CPFileMsg info_page_;
