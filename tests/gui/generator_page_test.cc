@@ -49,12 +49,7 @@ class GeneratorPageTest : public QObject {
     return h_->Find<T>(id);
   }
   QString File(const QString& name) { return dir_->filePath(name); }
-  QString Write(const QString& name, const QByteArray& bytes) {
-    const QString path = File(name);
-    QDir().mkpath(QFileInfo(path).path());
-    WriteBytes(path, bytes);
-    return path;
-  }
+  QString Write(const QString& name, const QByteArray& bytes) { return WriteIn(*dir_, name, bytes); }
 
   // Browses `source` on the split settings page and cuts it into parts of
   // `lines_per_part` lines with "切割文档", from the page showing.

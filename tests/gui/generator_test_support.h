@@ -6,8 +6,11 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
+#include <QTemporaryDir>
 #include <cstdint>
 #include <optional>
 
@@ -33,6 +36,15 @@ inline QByteArray ChapteredNovel(int lines) {
     }
   }
   return text;
+}
+
+// Writes `bytes` to `name` inside `dir`, making the folders it names.
+// Returns the file's path.
+inline QString WriteIn(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+  const QString path = dir.filePath(name);
+  QDir().mkpath(QFileInfo(path).path());
+  WriteBytes(path, bytes);
+  return path;
 }
 
 // Returns the lines of `text` (ended by LF or CR LF; no line may be empty).

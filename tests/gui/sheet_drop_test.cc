@@ -33,11 +33,7 @@ class SheetDropTest : public QObject {
   T* Find(int id) {
     return h_->Find<T>(id);
   }
-  QString Write(const QString& name, const QByteArray& bytes) {
-    const QString path = dir_->filePath(name);
-    WriteBytes(path, bytes);
-    return path;
-  }
+  QString Write(const QString& name, const QByteArray& bytes) { return WriteIn(*dir_, name, bytes); }
   QString PathShown() { return Find<QLineEdit>(kIdcPath)->text(); }
 
   // Drags `mime` over control `id` of the showing page and drops it there:
