@@ -42,16 +42,16 @@ Qt::Alignment HorizontalAlignment(unsigned style) {
   return Qt::AlignLeft;
 }
 
-QWidget* CreateLabel(const ControlSpec& spec, const QString& caption, QWidget* host) {
-  QLabel* label = (spec.style & kWordWrap) ? new WrappingLabel(host) : new QLabel(host);
+QWidget* CreateLabel(const ControlSpec& ctl, const QString& caption, QWidget* host) {
+  QLabel* label = (ctl.style & kWordWrap) ? new WrappingLabel(host) : new QLabel(host);
   label->setTextFormat(Qt::PlainText);
   label->setText(caption);
   // Static texts start at the top of their rectangle.
-  label->setAlignment(HorizontalAlignment(spec.style) | Qt::AlignTop);
+  label->setAlignment(HorizontalAlignment(ctl.style) | Qt::AlignTop);
   return label;
 }
 
-QWidget* CreateListView(const ControlSpec& spec, QWidget* host) {
+QWidget* CreateListView(const ControlSpec& ctl, QWidget* host) {
   auto* list = new QListWidget(host);
   // Items run down in columns and the list scrolls sideways.
   list->setViewMode(QListView::ListMode);
@@ -60,19 +60,19 @@ QWidget* CreateListView(const ControlSpec& spec, QWidget* host) {
   list->setResizeMode(QListView::Adjust);
   list->setWordWrap(false);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list->setSelectionMode((spec.style & kMultiSelect) ? QAbstractItemView::ExtendedSelection
+  list->setSelectionMode((ctl.style & kMultiSelect) ? QAbstractItemView::ExtendedSelection
                                                      : QAbstractItemView::SingleSelection);
-  list->setFrameShadow((spec.style & kSunken) ? QFrame::Sunken : QFrame::Plain);
+  list->setFrameShadow((ctl.style & kSunken) ? QFrame::Sunken : QFrame::Plain);
   return list;
 }
 
-QWidget* CreateControl(const ControlSpec& spec, QWidget* host) {
-  const QString caption = QString::fromUtf8(spec.caption != nullptr ? spec.caption : "");
-  switch (spec.kind) {
+QWidget* CreateControl(const ControlSpec& ctl, QWidget* host) {
+  const QString caption = QString::fromUtf8(ctl.caption != nullptr ? ctl.caption : "");
+  switch (ctl.kind) {
     case ControlKind::kEdit: {
       auto* edit = new QLineEdit(caption, host);
-      edit->setFrame((spec.style & kBorder) != 0);
-      edit->setAlignment(HorizontalAlignment(spec.style) | Qt::AlignVCenter);
+      edit->setFrame((ctl.style & kBorder) != 0);
+      edit->setAlignment(HorizontalAlignment(ctl.style) | Qt::AlignVCenter);
       return edit;
     }
     case ControlKind::kPushButton: {
@@ -80,13 +80,13 @@ QWidget* CreateControl(const ControlSpec& spec, QWidget* host) {
       // Enter presses only a template's default button, never the button
       // that happens to have the focus.
       button->setAutoDefault(false);
-      button->setDefault((spec.style & kDefaultButton) != 0);
+      button->setDefault((ctl.style & kDefaultButton) != 0);
       return button;
     }
     case ControlKind::kCheckBox:
       return new QCheckBox(caption, host);
     case ControlKind::kLabel:
-      return CreateLabel(spec, caption, host);
+      return CreateLabel(ctl, caption, host);
     case ControlKind::kGroupBox:
       return new QGroupBox(caption, host);
     case ControlKind::kIcon: {
@@ -96,7 +96,7 @@ QWidget* CreateControl(const ControlSpec& spec, QWidget* host) {
       return picture;
     }
     case ControlKind::kListView:
-      return CreateListView(spec, host);
+      return CreateListView(ctl, host);
   }
   return nullptr;
 }
@@ -154,17 +154,17 @@ std::vector<QWidget*> BuildControls(const DialogTemplate& tmpl, QWidget* host) {
   const DialogUnits units(host->font());
   std::vector<QWidget*> widgets;
   widgets.reserve(tmpl.controls.size());
-  for (const ControlSpec& spec : tmpl.controls) {
-    QWidget* widget = CreateControl(spec, host);
-    if (spec.id != kIdStatic) widget->setObjectName(ControlName(spec.id));
-    widget->setGeometry(units.ToPixels(spec.x, spec.y, spec.cx, spec.cy));
-    if (!TakesFocus(spec.kind)) {
+  for (const ControlSpec& ctl : tmpl.controls) {
+    QWidget* widget = CreateControl(ctl, host);
+    if (ctl.id != kIdStatic) widget->setObjectName(ControlName(ctl.id));
+    widget->setGeometry(units.ToPixels(ctl.x, ctl.y, ctl.cx, ctl.cy));
+    if (!TakesFocus(ctl.kind)) {
       widget->setFocusPolicy(Qt::NoFocus);
     } else {
-      widget->setFocusPolicy((spec.style & kTabStop) ? Qt::StrongFocus : Qt::ClickFocus);
+      widget->setFocusPolicy((ctl.style & kTabStop) ? Qt::StrongFocus : Qt::ClickFocus);
       // Only edits have a context menu of their own; a right click on any
       // other control does nothing.
-      if (spec.kind != ControlKind::kEdit) widget->setContextMenuPolicy(Qt::PreventContextMenu);
+      if (ctl.kind != ControlKind::kEdit) widget->setContextMenuPolicy(Qt::PreventContextMenu);
     }
     widgets.push_back(widget);
   }
@@ -178,12 +178,12 @@ std::vector<QWidget*> BuildControls(const DialogTemplate& tmpl, QWidget* host) {
   for (std::size_t i = 1; i < tab_stops.size(); ++i) QWidget::setTabOrder(tab_stops[i - 1], tab_stops[i]);
 
   for (std::size_t i = 0; i < widgets.size(); ++i) {
-    const ControlSpec& spec = tmpl.controls[i];
-    if (spec.kind == ControlKind::kGroupBox) widgets[i]->lower();
+    const ControlSpec& ctl = tmpl.controls[i];
+    if (ctl.kind == ControlKind::kGroupBox) widgets[i]->lower();
     // A label's mnemonic moves the focus to the next control that takes the
     // Tab key, searching on from the label and wrapping to the first.
-    if (spec.kind == ControlKind::kLabel && !(spec.style & kNoPrefix) &&
-        QString::fromUtf8(spec.caption).contains(QLatin1Char('&'))) {
+    if (ctl.kind == ControlKind::kLabel && !(ctl.style & kNoPrefix) &&
+        QString::fromUtf8(ctl.caption).contains(QLatin1Char('&'))) {
       for (std::size_t step = 1; step < widgets.size(); ++step) {
         const std::size_t j = (i + step) % widgets.size();
         if (TakesFocus(tmpl.controls[j].kind) && (tmpl.controls[j].style & kTabStop)) {

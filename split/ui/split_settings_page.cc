@@ -216,8 +216,8 @@ void CPFileOpen::Validate(Mode mode) {
   }
   const std::int32_t value = ReadUnsigned(text);
   ModeValue(mode) = value;
-  const ModeSpec& spec = kModeSpecs[mode];
-  if (value < spec.low || (spec.high > 0 && value > spec.high)) Show(spec.range_message);
+  const ModeSpec& mode_info = kModeSpecs[mode];
+  if (value < mode_info.low || (mode_info.high > 0 && value > mode_info.high)) Show(mode_info.range_message);
 }
 
 bool& CPFileOpen::ModeOff(Mode mode) { return settings_.*kModeSpecs[mode].off; }

@@ -180,13 +180,13 @@ class FrameworkTest : public QObject {
     const QRect bounds(QPoint(0, 0), DialogPixelSize(tmpl));
     const QFontMetrics metrics(host.font());
     for (std::size_t i = 0; i < widgets.size(); ++i) {
-      const ControlSpec& spec = tmpl.controls[i];
-      const QString caption = QString::fromUtf8(spec.caption ? spec.caption : "").remove(QLatin1Char('&'));
+      const ControlSpec& ctl = tmpl.controls[i];
+      const QString caption = QString::fromUtf8(ctl.caption ? ctl.caption : "").remove(QLatin1Char('&'));
       QVERIFY2(bounds.contains(widgets[i]->geometry()), qPrintable(caption));
-      if (spec.kind == ControlKind::kLabel && !caption.isEmpty()) {
+      if (ctl.kind == ControlKind::kLabel && !caption.isEmpty()) {
         QVERIFY2(metrics.horizontalAdvance(caption) <= widgets[i]->width(), qPrintable(caption));
       }
-      if (spec.id != kIdStatic) QCOMPARE(widgets[i]->objectName(), QString::number(spec.id));
+      if (ctl.id != kIdStatic) QCOMPARE(widgets[i]->objectName(), QString::number(ctl.id));
     }
   }
 
