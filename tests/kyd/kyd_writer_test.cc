@@ -12,6 +12,7 @@
 
 #include "kyd/kyd_reader.h"
 #include "tests/kyd/kyd_test_util.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace vellumtide {
@@ -233,26 +234,7 @@ TEST_F(KydWriterTest, MissingFolderFails) {
   EXPECT_TRUE(dir_.List().empty());
 }
 
-// Limits the size of files this process may write, so that writing the
-// output fails even for root.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_handler_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previous_handler_)(int) = nullptr;
-};
+using testing::FileSizeLimit;
 
 TEST_F(KydWriterTest, WriteFailureKeepsExistingOutputAndLeavesNoTemporary) {
   const std::string input = dir_.Write("book.txt", std::string(100000, 'x'));

@@ -12,24 +12,9 @@ namespace {
 using testing::Lines;
 using testing::operator+;
 
-SplitSettings BySize(int kb) {
-  SplitSettings s;
-  s.size_off = false;
-  s.kb_per_part = kb;
-  return s;
-}
-SplitSettings ByLines(int n) {
-  SplitSettings s;
-  s.lines_off = false;
-  s.lines_per_part = n;
-  return s;
-}
-SplitSettings ByCount(int n) {
-  SplitSettings s;
-  s.count_off = false;
-  s.file_count = n;
-  return s;
-}
+using testing::ByCount;
+using testing::ByLines;
+using testing::BySize;
 
 struct SplitCase {
   const char* name;

@@ -1,13 +1,11 @@
 // Parts that cannot be created or written: the split stops, tells the user
 // which part, reports no completion and leaves only complete parts.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-
-#include <csignal>
 
 #include "split/split_messages.h"
 #include "tests/split/split_test_support.h"
+#include "tests/support/file_size_limit.h"
 
 namespace vellumtide {
 namespace {
@@ -15,12 +13,7 @@ namespace {
 using testing::Lines;
 using testing::operator+;
 
-SplitSettings ByLines(int n) {
-  SplitSettings s;
-  s.lines_off = false;
-  s.lines_per_part = n;
-  return s;
-}
+using testing::ByLines;
 
 class SplitFailureTest : public testing::SplitFixture {
  protected:
@@ -57,26 +50,7 @@ TEST_F(SplitFailureTest, ReadOnlyFolder) {
   ExpectStoppedAt(1, kMsgPartCreateFailed);
 }
 
-// Limits the size of files this process writes, as a full disk would, and
-// has the write fail with EFBIG instead of killing the process.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*old_handler_)(int) = nullptr;
-};
+using testing::FileSizeLimit;
 
 TEST_F(SplitFailureTest, WriteFailureRemovesTheIncompletePart) {
   // Part 2 holds a line larger than the limit; parts 1 and 3 would fit.

@@ -23,6 +23,26 @@ class RecordingObserver : public SplitObserver {
   std::vector<std::string> events;
 };
 
+// Settings with one mode on.
+inline SplitSettings BySize(int kb) {
+  SplitSettings s;
+  s.size_off = false;
+  s.kb_per_part = kb;
+  return s;
+}
+inline SplitSettings ByLines(int n) {
+  SplitSettings s;
+  s.lines_off = false;
+  s.lines_per_part = n;
+  return s;
+}
+inline SplitSettings ByCount(int n) {
+  SplitSettings s;
+  s.count_off = false;
+  s.file_count = n;
+  return s;
+}
+
 // `count` lines of `length` bytes each.
 inline std::vector<std::string> Lines(int count, std::size_t length, char fill = 'x') {
   return std::vector<std::string>(static_cast<std::size_t>(count), std::string(length, fill));
