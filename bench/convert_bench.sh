@@ -22,11 +22,12 @@ size=$(stat -c %s "$work/all.txt")
 largest=$(stat -c %s "${parts[@]}" | sort -n | tail -1)
 echo "input: ${#parts[@]} parts, $size bytes ($((size / 1048576)) MiB), largest part $largest bytes"
 
-best() {  # best of 3 wall times of "$@", in seconds
-  local best=
+best() {  # best of 3 wall times of "${@:2}" in seconds, after running "$1" (untimed)
+  local setup=$1 best=
+  shift
   for _ in 1 2 3; do
     local start end t
-    sync; start=$(date +%s.%N)
+    sh -c "$setup"; sync; start=$(date +%s.%N)
     "$@" >/dev/null
     end=$(date +%s.%N)
     t=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
@@ -34,21 +35,26 @@ best() {  # best of 3 wall times of "$@", in seconds
   done
   echo "$best"
 }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 cat "$work/all.txt" "${parts[@]}" > /dev/null  # warm the page cache
 export SOURCE_DATE_EPOCH=1000000000
-t_cat=$(best sh -c "cat '$work/all.txt' > '$work/copy.txt'")
-t_tr=$(best sh -c "tr 'a-z' 'A-Z' < '$work/all.txt' > '$work/upper.txt'")
-t_us=$(best "$cli" convert "${parts[@]}")
+# Into new files: every output is removed before each run.
+t_cat=$(best "rm -f '$work/copy.txt'" sh -c "cat '$work/all.txt' > '$work/copy.txt'")
+t_tr=$(best "rm -f '$work/upper.txt'" sh -c "tr 'a-z' 'A-Z' < '$work/all.txt' > '$work/upper.txt'")
+t_us=$(best "rm -f '$work'/parts/*.kyd" "$cli" convert "${parts[@]}")
+# Over the files of the run before (each .kyd replaced through a rename).
+t_tr_over=$(best : sh -c "tr 'a-z' 'A-Z' < '$work/all.txt' > '$work/upper.txt'")
+t_us_over=$(best : "$cli" convert "${parts[@]}")
 rss_kb=$(/usr/bin/time -v "$cli" convert "${parts[@]}" 2>&1 >/dev/null |
          awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}')
 kyd_bytes=$(cat "$work"/parts/*.kyd | wc -c)
 
-printf 'cat:            %.3f s\n' "$t_cat"
-printf 'tr a-z A-Z:     %.3f s\n' "$t_tr"
-printf 'vellumtide-cli: %.3f s  (%.2f x tr, %.2f x cat; target at most 1.0 x tr)\n' "$t_us" \
-  "$(awk -v a="$t_us" -v b="$t_tr" 'BEGIN { print a / b }')" \
-  "$(awk -v a="$t_us" -v b="$t_cat" 'BEGIN { print a / b }')"
+printf 'new outputs:      cat %.3f s   tr %.3f s   vellumtide-cli %.3f s  (%s x tr, %s x cat)\n' \
+  "$t_cat" "$t_tr" "$t_us" "$(ratio "$t_us" "$t_tr")" "$(ratio "$t_us" "$t_cat")"
+printf 'over old outputs:               tr %.3f s   vellumtide-cli %.3f s  (%s x tr)\n' \
+  "$t_tr_over" "$t_us_over" "$(ratio "$t_us_over" "$t_tr_over")"
+echo "target: at most 1.0 x tr (aim 1.5 x cat)"
 limit_kb=$(( (4 * largest + 20 * 1048576) / 1024 ))
-printf 'peak RSS:       %d KiB (target under %d KiB: 4 x largest part + 20 MiB)\n' "$rss_kb" "$limit_kb"
-printf 'written:        %d bytes of .kyd\n' "$kyd_bytes"
+printf 'peak RSS:         %d KiB (target under %d KiB: 4 x largest part + 20 MiB)\n' "$rss_kb" "$limit_kb"
+printf 'written:          %d bytes of .kyd\n' "$kyd_bytes"

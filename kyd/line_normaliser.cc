@@ -56,21 +56,39 @@ constexpr std::uint64_t FlagByte(std::uint64_t word, unsigned char c) {
 
 constexpr bool IsBracket(unsigned char b) { return b == '[' || b == ']' || b == '(' || b == ')'; }
 
+#ifdef VELLUMTIDE_KYD_SSE2
+// Returns bit k set when byte k of the 16 at `p` is a bracket byte.
+unsigned BracketMask(const unsigned char* p) {
+  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i hits = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('[')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8(']'))),
+      _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('(')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8(')'))));
+  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+
 // Returns the position of the first bracket byte in [from, n), or n.
 std::size_t FindBracket(const unsigned char* p, std::size_t from, std::size_t n) {
   std::size_t i = from;
-#ifdef VELLUMTIDE_KYD_SSE2
-  const __m128i square_open = _mm_set1_epi8('['), square_close = _mm_set1_epi8(']');
-  const __m128i paren_open = _mm_set1_epi8('('), paren_close = _mm_set1_epi8(')');
   for (; n - i >= 16; i += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i hits = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(chunk, square_open), _mm_cmpeq_epi8(chunk, square_close)),
-        _mm_or_si128(_mm_cmpeq_epi8(chunk, paren_open), _mm_cmpeq_epi8(chunk, paren_close)));
-    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    const unsigned mask = BracketMask(p + i);
     if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
   }
-#endif
+  if (i == n) return n;
+  unsigned mask;
+  if (n >= 16) {
+    // The last 16 bytes of the line, less those already looked at.
+    mask = BracketMask(p + n - 16) >> (i - (n - 16));
+  } else {
+    unsigned char tail[16] = {};
+    for (std::size_t k = i; k < n; ++k) tail[k - i] = p[k];
+    mask = BracketMask(tail);
+  }
+  return mask != 0 ? i + static_cast<std::size_t>(std::countr_zero(mask)) : n;
+}
+#else
+// Returns the position of the first bracket byte in [from, n), or n.
+std::size_t FindBracket(const unsigned char* p, std::size_t from, std::size_t n) {
+  std::size_t i = from;
   if constexpr (std::endian::native == std::endian::little) {
     for (; n - i >= 8; i += 8) {
       std::uint64_t word;
@@ -85,6 +103,7 @@ std::size_t FindBracket(const unsigned char* p, std::size_t from, std::size_t n)
   }
   return n;
 }
+#endif
 
 // Returns whether a character begins at `j`, given that one begins at
 // `start` <= j. A byte of 0x80 or less always ends a character (alone or as
@@ -139,7 +158,7 @@ unsigned char* ConvertRun(const unsigned char* in, std::size_t n, std::size_t* i
 // character, or n. `j` is a bracket byte (or n), `known` a character
 // boundary at or before it.
 std::size_t NextMarker(const unsigned char* in, std::size_t known, std::size_t j, std::size_t n) {
-  while (j < n && !(StartsCharacter(in, known, j) && IsMarker(in + j, n - j, in[j]))) {
+  while (j < n && !(IsMarker(in + j, n - j, in[j]) && StartsCharacter(in, known, j))) {
     known = j + 1;  // a bracket byte ends a character either way
     j = FindBracket(in, j + 1, n);
   }
@@ -169,6 +188,64 @@ unsigned char* ConvertFrom(const unsigned char* in, std::size_t n, std::size_t i
   }
 }
 
+
+#ifdef VELLUMTIDE_KYD_AVX2
+// CopyLineTo's loop over whole 32-byte chunks from `*i`: returns the
+// line's length once an LF is found, or SIZE_MAX with `*i` at the rest.
+__attribute__((target("avx2"))) std::size_t CopyChunksAvx2(const char* p, std::size_t n, char* out,
+                                                            std::size_t* i, std::size_t* bracket) {
+  const __m256i line_feed = _mm256_set1_epi8('\n');
+  const __m256i parens_mask = _mm256_set1_epi8(static_cast<char>(0xFE)), parens = _mm256_set1_epi8(0x28);
+  const __m256i squares_mask = _mm256_set1_epi8(0x06), squares = _mm256_set1_epi8(0x5F);
+  for (; n - *i >= 32; *i += 32) {
+    const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + *i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + *i), chunk);
+    const unsigned feeds = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(chunk, line_feed)));
+    const unsigned hits = static_cast<unsigned>(_mm256_movemask_epi8(
+        _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_and_si256(chunk, parens_mask), parens),
+                        _mm256_cmpeq_epi8(_mm256_or_si256(chunk, squares_mask), squares))));
+    if ((feeds | hits) == 0) continue;
+    if (hits != 0 && *bracket == SIZE_MAX) *bracket = *i + static_cast<std::size_t>(std::countr_zero(hits));
+    if (feeds != 0) return *i + static_cast<std::size_t>(std::countr_zero(feeds));
+  }
+  return SIZE_MAX;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+#ifdef VELLUMTIDE_KYD_SSE2
+// As CopyChunksAvx2, over 16-byte chunks.
+std::size_t CopyChunks(const char* p, std::size_t n, char* out, std::size_t* i, std::size_t* bracket) {
+#ifdef VELLUMTIDE_KYD_AVX2
+  if (HasAvx2()) {
+    const std::size_t length = CopyChunksAvx2(p, n, out, i, bracket);
+    if (length != SIZE_MAX) return length;
+  }
+#endif
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  const __m128i parens_mask = _mm_set1_epi8(static_cast<char>(0xFE)), parens = _mm_set1_epi8(0x28);
+  const __m128i squares_mask = _mm_set1_epi8(0x06), squares = _mm_set1_epi8(0x5F);
+  for (; n - *i >= 16; *i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + *i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + *i), chunk);
+    const unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, line_feed)));
+    // "(" and ")" are 0x28 and 0x29; "[" and "]" are 0x5B and 0x5D, which
+    // with bits 1 and 2 set give 0x5F (as do "Y" and "_": a hint only).
+    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(chunk, parens_mask), parens),
+                     _mm_cmpeq_epi8(_mm_or_si128(chunk, squares_mask), squares))));
+    if ((feeds | hits) == 0) continue;
+    if (hits != 0 && *bracket == SIZE_MAX) *bracket = *i + static_cast<std::size_t>(std::countr_zero(hits));
+    if (feeds != 0) return *i + static_cast<std::size_t>(std::countr_zero(feeds));
+  }
+  return SIZE_MAX;
+}
+#endif
+
 }  // namespace
 
 std::size_t NormaliseLineTo(std::string_view line, char* out) {
@@ -185,22 +262,10 @@ std::size_t CopyLineTo(std::string_view text, char* out, std::size_t* first_brac
   std::size_t i = 0;
   std::size_t bracket = SIZE_MAX;
 #ifdef VELLUMTIDE_KYD_SSE2
-  const __m128i line_feed = _mm_set1_epi8('\n');
-  const __m128i square_open = _mm_set1_epi8('['), square_close = _mm_set1_epi8(']');
-  const __m128i paren_open = _mm_set1_epi8('('), paren_close = _mm_set1_epi8(')');
-  for (; n - i >= 16; i += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), chunk);
-    const unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, line_feed)));
-    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(chunk, square_open), _mm_cmpeq_epi8(chunk, square_close)),
-        _mm_or_si128(_mm_cmpeq_epi8(chunk, paren_open), _mm_cmpeq_epi8(chunk, paren_close)))));
-    if (bracket == SIZE_MAX && hits != 0) bracket = i + static_cast<std::size_t>(std::countr_zero(hits));
-    if (feeds != 0) {
-      const std::size_t length = i + static_cast<std::size_t>(std::countr_zero(feeds));
-      *first_bracket = std::min(bracket, length);
-      return length;
-    }
+  const std::size_t length = CopyChunks(p, n, out, &i, &bracket);
+  if (length != SIZE_MAX) {
+    *first_bracket = std::min(bracket, length);
+    return length;
   }
 #endif
   for (; i < n && p[i] != '\n'; ++i) {
@@ -214,7 +279,7 @@ std::size_t CopyLineTo(std::string_view text, char* out, std::size_t* first_brac
 std::size_t NormaliseCopiedLine(std::string_view line, std::size_t first_bracket, char* out) {
   const unsigned char* in = reinterpret_cast<const unsigned char*>(line.data());
   const std::size_t n = line.size();
-  const std::size_t marker = NextMarker(in, 0, std::min(first_bracket, n), n);
+  const std::size_t marker = NextMarker(in, 0, FindBracket(in, std::min(first_bracket, n), n), n);
   if (marker == n) return n;  // `out` holds the line, which is its own form
   unsigned char* o = reinterpret_cast<unsigned char*>(out);
   return static_cast<std::size_t>(ConvertFrom(in, n, marker, marker, o + marker) - o);

@@ -36,15 +36,16 @@ extern const std::array<PhoneticPair, 45> kParenthesisTable;
 std::size_t NormaliseLineTo(std::string_view line, char* out);
 
 // Copies `text` up to, not including, its first LF (all of it when it has
-// none) to `out` and returns that length. Sets `*first_bracket` to the
-// position of the first bracket byte in the bytes copied, or to their
-// length when they hold none (then they are their own converted form).
+// none) to `out` and returns that length. Sets `*first_bracket` to a
+// position at or before the first bracket byte of the bytes copied, or to
+// their length when they hold none (then they are their own converted
+// form).
 // REQUIRES: `out` has room for text.size() bytes (bytes after the LF may be
 // written too) and does not overlap `text`.
 std::size_t CopyLineTo(std::string_view text, char* out, std::size_t* first_bracket);
 
 // Converts `line`, which CopyLineTo has just copied to `out` and found its
-// first bracket byte at `first_bracket` in, and returns the converted
+// first bracket byte at or after `first_bracket` in, and returns the converted
 // length: the same bytes as NormaliseLineTo writes, rewriting only from the
 // first marker on. REQUIRES: `out` has room for 2 * line.size() bytes.
 std::size_t NormaliseCopiedLine(std::string_view line, std::size_t first_bracket, char* out);

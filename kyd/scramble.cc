@@ -54,8 +54,44 @@ __m128i MultiplyLow(__m128i a, __m128i mul) {
                             _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
 }
 
+#ifdef VELLUMTIDE_KYD_AVX2
+// The AVX2 form of XorBlocks below: eight lanes to a register, and a
+// multiply that keeps the low half.
+__attribute__((target("avx2"))) void XorBlocksAvx2(unsigned char* p, std::size_t size, std::size_t* i,
+                                                    std::uint32_t* lanes) {
+  constexpr int kVectors = kLanes / 8;
+  __m256i state[kVectors];
+  for (int v = 0; v < kVectors; ++v) {
+    state[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes + 8 * v));
+  }
+  const __m256i mul = _mm256_set1_epi32(static_cast<int>(kLaneStep.mul));
+  const __m256i add = _mm256_set1_epi32(static_cast<int>(kLaneStep.add));
+  const __m256i mask = _mm256_set1_epi32(0x7FFF);
+  for (; size - *i >= kBlock; *i += kBlock) {
+    for (int v = 0; v < kVectors; v += 2) {
+      const __m256i r0 = _mm256_and_si256(_mm256_srli_epi32(state[v], 16), mask);
+      const __m256i r1 = _mm256_and_si256(_mm256_srli_epi32(state[v + 1], 16), mask);
+      // The pack works within 128-bit halves; put the outputs back in order.
+      const __m256i r = _mm256_permute4x64_epi64(_mm256_packs_epi32(r0, r1), _MM_SHUFFLE(3, 1, 2, 0));
+      __m256i* chunk = reinterpret_cast<__m256i*>(p + *i + 16 * v);
+      _mm256_storeu_si256(chunk, _mm256_xor_si256(_mm256_loadu_si256(chunk), r));
+    }
+    for (int v = 0; v < kVectors; ++v) state[v] = _mm256_add_epi32(_mm256_mullo_epi32(state[v], mul), add);
+  }
+  for (int v = 0; v < kVectors; ++v) _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes + 8 * v), state[v]);
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
 // XORs whole blocks from `*i` on and advances `*i` and the lanes.
 void XorBlocks(unsigned char* p, std::size_t size, std::size_t* i, std::uint32_t* lanes) {
+#ifdef VELLUMTIDE_KYD_AVX2
+  if (HasAvx2()) return XorBlocksAvx2(p, size, i, lanes);
+#endif
   constexpr int kVectors = kLanes / 4;
   __m128i state[kVectors];
   for (int v = 0; v < kVectors; ++v) state[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + 4 * v));

@@ -171,7 +171,8 @@ TEST(ReplaceRareCharsReference, LinesSeparatedByLineFeeds) {
 
 TEST(ConvertTextReference, RandomTexts) {
   const RareCharMap map;
-  const std::string alphabet = std::string("\n\n\r\n\r$$[[[[((((]]]]))))5Aa \x80\x81\xC8\x9C\xA1\x1A", 33);
+  // "Y" and "_" look like brackets to a quick test of the copy.
+  const std::string alphabet = std::string("\n\n\r\n\r$$[[[[((((]]]]))))YYYY_5Aa \x80\x81\xC8\x9C\xA1\x1A", 38);
   RandomBytes random(777);
   KydContent book;  // reused, as a batch of conversions does
   for (int round = 0; round < 20000; ++round) {

@@ -81,6 +81,8 @@ const ContentCase kContentCases[] = {
     {"ChapterTitleConverted", "x\n$[[[[5]]]]\x81\xC8", "'x' 0D 5B AD B3 5D F8 A3", {{2, Bytes("5B AD B3 5D F8 A3")}}},
     {"DollarInsideLineIsText", "a$b", "'a$b'", {}},
     {"NulKept", std::string("a\0b", 3), "'a' 00 'b'", {}},
+    // Bytes that a quick bracket test of the copy cannot tell from brackets.
+    {"BracketLookalikes", "YYYY____YYYY____YYYY[[[\nx", "'YYYY____YYYY____YYYY[[[' 0D 'x'", {}},
 };
 
 class ConvertTextTest : public ::testing::TestWithParam<ContentCase> {};
