@@ -1,0 +1,49 @@
+// Plain restatements of the kyd conversions for the fuzz targets to check
+// the fast code against: byte by byte, one line at a time, no tricks.
+#ifndef VELLUMTIDE_FUZZ_KYD_MODEL_H_
+#define VELLUMTIDE_FUZZ_KYD_MODEL_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vellumtide::fuzz {
+
+// Returns `line` with its phonetic runs converted: markers of four brackets
+// shrink to one, bytes inside a run go through the run's table, a byte above
+// 0x80 and the byte after it are copied as one character. Sets
+// `*saw_marker` to whether any marker was found.
+std::string ModelNormalise(std::string_view line, bool* saw_marker);
+
+// Returns `line` with every two-byte character that has a byte of 0xA0 or
+// less replaced by its rare-character code, or by two spaces when the table
+// lacks it; a lead byte at the very end becomes one space.
+std::string ModelReplaceRare(std::string_view line);
+
+// Returns whether every character of `line` (a byte above 0x80 and the byte
+// after it) has both bytes 0xA1 or more and no lead byte ends the line.
+bool AllCharactersAboveA0(std::string_view line);
+
+// A chapter of the model: its title as converted (before delimiter bytes
+// are blanked) and where it begins in the content.
+struct ModelChapter {
+  std::string title;
+  std::size_t offset = 0;
+};
+
+// The plain layout the writer should produce for `text` and the file title
+// `title` (GBK bytes), with what went into its table.
+struct ModelBook {
+  std::string content;
+  std::vector<ModelChapter> found;  // every "$" chapter in the text
+  std::vector<ModelChapter> table;  // the chapters written (or the fallback)
+  bool fallback = false;
+  std::string plain;                // the whole plain layout
+};
+
+ModelBook ModelPlainLayout(std::string_view text, std::string_view title);
+
+}  // namespace vellumtide::fuzz
+
+#endif  // VELLUMTIDE_FUZZ_KYD_MODEL_H_
