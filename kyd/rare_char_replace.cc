@@ -94,7 +94,7 @@ struct Carry {
 // The walk over one buffer. With `kLfEndsLines`, the buffer holds lines
 // separated by LF bytes, each walked as if alone: a lead byte right before
 // an LF is a lone lead byte, and the LF stays.
-template <bool kLfEndsLines>
+template <bool kLfEndsLines, BlockMasks (*MasksOfBlock)(const unsigned char*) = MasksOf>
 class RareCharWalk {
  public:
   RareCharWalk(unsigned char* p, std::size_t size, const RareCharMap& map) : p_(p), size_(size), map_(map) {}
@@ -137,7 +137,7 @@ class RareCharWalk {
   // kBlock, padding); `prev` is the byte before it, a lead byte when
   // carry.pending. `last`: no bytes follow the real ones.
   Carry PassBlock(unsigned char* q, unsigned char* prev, std::size_t n, Carry carry, bool last) const {
-    const BlockMasks masks = MasksOf(q);
+    const BlockMasks masks = MasksOfBlock(q);
     // Both readings of the block (a character starts at byte 0, or at byte
     // 1 after the carried lead byte's trail byte), so that the carried bit
     // only selects between them.
@@ -192,10 +192,47 @@ class RareCharWalk {
   const RareCharMap& map_;
 };
 
+#ifdef VELLUMTIDE_KYD_AVX2
+__attribute__((target("avx2"))) BlockMasks MasksOfAvx2(const unsigned char* p) {
+  const __m256i a0 = _mm256_set1_epi8(static_cast<char>(0xA0));
+  const __m256i x80 = _mm256_set1_epi8(static_cast<char>(0x80));
+  BlockMasks masks{0, 0};
+  for (int k = 0; k < 2; ++k) {
+    const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
+    const __m256i low = _mm256_cmpeq_epi8(_mm256_min_epu8(chunk, a0), chunk);
+    const __m256i mid = _mm256_and_si256(low, _mm256_cmpeq_epi8(_mm256_max_epu8(chunk, x80), chunk));
+    masks.low |= static_cast<Mask>(static_cast<std::uint32_t>(_mm256_movemask_epi8(low))) << (32 * k);
+    masks.mid |= static_cast<Mask>(static_cast<std::uint32_t>(_mm256_movemask_epi8(mid))) << (32 * k);
+  }
+  return masks;
+}
+
+// The walk with AVX2 masks, everything inlined into code built for AVX2.
+template <bool kLfEndsLines>
+__attribute__((target("avx2"), flatten)) void RunAvx2(unsigned char* p, std::size_t size,
+                                                      const RareCharMap& map) {
+  RareCharWalk<kLfEndsLines, MasksOfAvx2>(p, size, map).Run();
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+template <bool kLfEndsLines>
+void RunWalk(char* data, std::size_t size, const RareCharMap& map) {
+  unsigned char* p = reinterpret_cast<unsigned char*>(data);
+#ifdef VELLUMTIDE_KYD_AVX2
+  if (HasAvx2()) return RunAvx2<kLfEndsLines>(p, size, map);
+#endif
+  RareCharWalk<kLfEndsLines>(p, size, map).Run();
+}
+
 }  // namespace
 
 void ReplaceRareChars(char* data, std::size_t size, const RareCharMap& map) {
-  RareCharWalk<false>(reinterpret_cast<unsigned char*>(data), size, map).Run();
+  RunWalk<false>(data, size, map);
 }
 
 void ReplaceRareChars(std::string* line, const RareCharMap& map) {
@@ -203,7 +240,7 @@ void ReplaceRareChars(std::string* line, const RareCharMap& map) {
 }
 
 void ReplaceRareCharsInLines(char* data, std::size_t size, const RareCharMap& map) {
-  RareCharWalk<true>(reinterpret_cast<unsigned char*>(data), size, map).Run();
+  RunWalk<true>(data, size, map);
 }
 
 }  // namespace vellumtide
