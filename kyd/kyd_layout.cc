@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 #include "kyd/line_normaliser.h"
 #include "kyd/simd.h"
 

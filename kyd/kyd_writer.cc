@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "base/file_io.h"
@@ -57,6 +58,17 @@ Status KydBatchWriter::ReadInput(const std::string& path) {
 }
 
 KydWriteResult KydBatchWriter::Write(const std::string& path) {
+  try {
+    return Convert(path);
+  } catch (const std::bad_alloc&) {
+    KydWriteResult result;
+    result.output_path = path.empty() ? std::string() : KydOutputPath(path);
+    result.status = Status::Error("not enough memory to convert " + path);
+    return result;
+  }
+}
+
+KydWriteResult KydBatchWriter::Convert(const std::string& path) {
   KydWriteResult result;
   if (path.empty()) {
     result.status = Status::Error("no input file given");

@@ -71,6 +71,8 @@ class KydBatchWriter {
   KydWriteResult Write(const std::string& path);
 
  private:
+  // Write, less the handling of memory exhaustion.
+  KydWriteResult Convert(const std::string& path);
   // Reads the whole file at `path` into input_, setting input_size_.
   Status ReadInput(const std::string& path);
 

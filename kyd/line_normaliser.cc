@@ -7,7 +7,6 @@
 
 #include "kyd/simd.h"
 
-
 namespace vellumtide {
 
 // Input byte, output byte; an output above 0x80 is a symbol's second byte.
@@ -44,16 +43,6 @@ constexpr Lookup MakeLookup(const auto& pairs) {
 constexpr Lookup kSquareLookup = MakeLookup(kSquareBracketTable);
 constexpr Lookup kParenLookup = MakeLookup(kParenthesisTable);
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-
-// Returns a word with 0x80 in the lowest byte of `word` that equals `c`
-// (bytes above it may be flagged too).
-constexpr std::uint64_t FlagByte(std::uint64_t word, unsigned char c) {
-  const std::uint64_t x = word ^ (kOnes * c);
-  return (x - kOnes) & ~x & kHighBits;
-}
-
 constexpr bool IsBracket(unsigned char b) { return b == '[' || b == ']' || b == '(' || b == ')'; }
 
 #ifdef VELLUMTIDE_KYD_SSE2
@@ -86,6 +75,15 @@ std::size_t FindBracket(const unsigned char* p, std::size_t from, std::size_t n)
   return mask != 0 ? i + static_cast<std::size_t>(std::countr_zero(mask)) : n;
 }
 #else
+// Returns a word with 0x80 in the lowest byte of `word` that equals `c`
+// (bytes above it may be flagged too).
+constexpr std::uint64_t FlagByte(std::uint64_t word, unsigned char c) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  const std::uint64_t x = word ^ (kOnes * c);
+  return (x - kOnes) & ~x & kHighBits;
+}
+
 // Returns the position of the first bracket byte in [from, n), or n.
 std::size_t FindBracket(const unsigned char* p, std::size_t from, std::size_t n) {
   std::size_t i = from;
@@ -187,7 +185,6 @@ unsigned char* ConvertFrom(const unsigned char* in, std::size_t n, std::size_t i
     marker = NextMarker(in, i, FindBracket(in, i, n), n);
   }
 }
-
 
 #ifdef VELLUMTIDE_KYD_AVX2
 // CopyLineTo's loop over whole 32-byte chunks from `*i`: returns the

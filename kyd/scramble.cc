@@ -4,7 +4,6 @@
 #include <cstring>
 #include <ctime>
 
-
 #include "base/file_io.h"
 #include "kyd/simd.h"
 
