@@ -93,6 +93,23 @@ void BM_ReplaceRareChars(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceRareChars);
 
+// The same lines joined by LF and replaced in one pass, as the writer does.
+void BM_ReplaceRareCharsInLines(benchmark::State& state) {
+  std::string original;
+  for (const std::string& line : MakeLines(kTextSize, 0)) original += line + "\n";
+  std::string text = original;
+  const RareCharMap map;
+  for (auto _ : state) {
+    state.PauseTiming();
+    text = original;
+    state.ResumeTiming();
+    ReplaceRareCharsInLines(text.data(), text.size(), map);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReplaceRareCharsInLines);
+
 void BM_XorWithGenerator(benchmark::State& state) {
   std::string data = JoinCrLf(MakeLines(kTextSize, 20));
   for (auto _ : state) {
