@@ -208,10 +208,6 @@ __attribute__((target("avx2"))) std::size_t CopyChunksAvx2(const char* p, std::s
   return SIZE_MAX;
 }
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
 #endif
 
 #ifdef VELLUMTIDE_KYD_SSE2

@@ -214,10 +214,6 @@ __attribute__((target("avx2"), flatten)) void RunAvx2(unsigned char* p, std::siz
   RareCharWalk<kLfEndsLines, MasksOfAvx2>(p, size, map).Run();
 }
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
 #endif
 
 template <bool kLfEndsLines>

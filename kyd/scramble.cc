@@ -80,10 +80,6 @@ __attribute__((target("avx2"))) void XorBlocksAvx2(unsigned char* p, std::size_t
   for (int v = 0; v < kVectors; ++v) _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes + 8 * v), state[v]);
 }
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
 #endif
 
 // XORs whole blocks from `*i` on and advances `*i` and the lanes.

@@ -11,6 +11,16 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(VELLUMTIDE_NO_AVX2)
 #define VELLUMTIDE_KYD_AVX2 1
 #include <immintrin.h>
+
+namespace vellumtide {
+
+// Returns whether this processor runs the AVX2 paths.
+inline bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+}  // namespace vellumtide
 #endif
 #endif
 
