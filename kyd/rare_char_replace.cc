@@ -213,7 +213,6 @@ __attribute__((target("avx2"), flatten)) void RunAvx2(unsigned char* p, std::siz
                                                       const RareCharMap& map) {
   RareCharWalk<kLfEndsLines, MasksOfAvx2>(p, size, map).Run();
 }
-
 #endif
 
 template <bool kLfEndsLines>
