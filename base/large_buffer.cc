@@ -9,7 +9,7 @@ namespace vellumtide {
 namespace {
 
 constexpr std::size_t kMapThreshold = 4 << 20;
-constexpr std::size_t kHugePage = 2 << 20;
+constexpr std::size_t kPage = 4096;
 
 }  // namespace
 
@@ -51,12 +51,9 @@ LargeBuffer LargeBuffer::Allocate(std::size_t size) {
     buffer.data_ = static_cast<char*>(std::malloc(size));
     return buffer;
   }
-  const std::size_t mapped = (size + kHugePage - 1) / kHugePage * kHugePage;
+  const std::size_t mapped = (size + kPage - 1) / kPage * kPage;
   void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) return buffer;
-#ifdef MADV_HUGEPAGE
-  ::madvise(memory, mapped, MADV_HUGEPAGE);  // a hint; failure is harmless
-#endif
   buffer.data_ = static_cast<char*>(memory);
   buffer.mapped_ = mapped;
   return buffer;

@@ -1,6 +1,6 @@
 // LargeBuffer: an uninitialised block of memory for a whole file's bytes.
-// Large blocks come straight from the kernel and ask for huge pages, which
-// makes filling hundreds of megabytes much cheaper.
+// Large blocks come straight from the kernel and go back to it when the
+// buffer goes away; a failed allocation is a value, not an exception.
 #ifndef VELLUMTIDE_BASE_LARGE_BUFFER_H_
 #define VELLUMTIDE_BASE_LARGE_BUFFER_H_
 

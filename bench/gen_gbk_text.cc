@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   for (long n = 0; n < lines; ++n) {
     const long length = min_len + static_cast<long>(Next() % static_cast<std::uint32_t>(max_len - min_len + 1));
     std::string line;
-    if (chapters > 0 && n % chapters == 0) line += "$第" + std::to_string(n / chapters + 1) + "章 ";
+    if (chapters > 0 && n % chapters == 0) line += "$\xb5\xda" + std::to_string(n / chapters + 1) + "\xd5\xc2 ";  // "第N章" in GBK
     while (static_cast<long>(line.size()) + 1 < length) {
       const std::uint32_t r = Next();
       if (phonetic > 0 && r % static_cast<std::uint32_t>(phonetic) == 0 && line.size() + 14 < static_cast<std::size_t>(length)) {
