@@ -4,27 +4,12 @@
 #ifndef VELLUMTIDE_TESTS_FAULTS_FAULT_SUPPORT_H_
 #define VELLUMTIDE_TESTS_FAULTS_FAULT_SUPPORT_H_
 
-#include <sys/resource.h>
-
 #include <map>
 #include <string>
 
+#include "tests/support/file_size_limit.h"
+
 namespace vellumtide::testing {
-
-// Limits the size of the files this process and the programs it starts may
-// write, as a full disk would: a write past `bytes` fails with EFBIG
-// (SIGXFSZ is ignored while the limit holds). Restores both when it goes.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes);
-  ~FileSizeLimit();
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*old_handler_)(int) = nullptr;
-};
 
 // What a folder holds: each entry's name with its bytes; a folder inside
 // appears as "<folder>" followed by its own snapshot, a symbolic link as
