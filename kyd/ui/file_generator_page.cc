@@ -14,6 +14,7 @@
 #include "resources/resource_ids.h"
 #include "split/split_engine.h"
 #include "ui_framework/prompter.h"
+#include "ui_framework/path_text.h"
 
 namespace vellumtide {
 namespace {
@@ -25,10 +26,6 @@ constexpr char kNewFileFilter[] = "All Files (*.txt)";
 
 // Where an item keeps the path (bytes) of the file it stands for.
 constexpr int kPathRole = Qt::UserRole;
-
-QString FromBytes(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
-
-std::string ToBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 std::string ItemPath(const QListWidgetItem* item) { return item->data(kPathRole).toByteArray().toStdString(); }
 
@@ -78,7 +75,7 @@ bool CPFileList::OnSetActive() {
 void CPFileList::OnNewFile() {
   const std::optional<QString> chosen = prompter().OpenFile(this, {QString::fromUtf8(kNewFileFilter)});
   if (!chosen.has_value()) return;
-  const std::string path = ToBytes(*chosen);
+  const std::string path = PathToBytes(*chosen);
   list_->clear();
   AddItem(path, path);
   mode_ = ListMode::kChosenFile;
@@ -104,7 +101,7 @@ bool CPFileList::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CPFileList::AddItem(const std::string& text, const std::string& path) {
-  auto* item = new QListWidgetItem(FromBytes(text), list_);
+  auto* item = new QListWidgetItem(PathFromBytes(text), list_);
   item->setData(kPathRole, QByteArray::fromStdString(path));
 }
 

@@ -14,6 +14,7 @@
 #include "split/split_messages.h"
 #include "ui_framework/dialog_builder.h"
 #include "ui_framework/prompter.h"
+#include "ui_framework/path_text.h"
 
 namespace vellumtide {
 namespace {
@@ -74,10 +75,6 @@ std::int32_t ReadUnsigned(const QString& text) {
   return static_cast<std::int32_t>(value);
 }
 
-std::string ToBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-QString FromBytes(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
 }  // namespace
 
 CPFileOpen::CPFileOpen() : PropertyPage(SplitSettingsTemplate()) {
@@ -124,9 +121,9 @@ void CPFileOpen::OnCancel() { PropertyPage::OnCancel(); }
 void CPFileOpen::OnBrowse() {
   const std::optional<QString> chosen = prompter().OpenFile(this, {QString::fromUtf8(kBrowseFilter)});
   if (!chosen.has_value()) return;
-  const std::string path = ToBytes(*chosen);
+  const std::string path = PathToBytes(*chosen);
   browse_folder_ = std::string(FolderOf(path));
-  const LoadOutcome outcome = doc_.Load(path, ToBytes(QFileInfo(*chosen).fileName()));
+  const LoadOutcome outcome = doc_.Load(path, PathToBytes(QFileInfo(*chosen).fileName()));
   // The new path shows whatever the outcome.
   UpdateData(false);
   if (outcome != LoadOutcome::kLoaded) {
@@ -160,14 +157,14 @@ void CPFileOpen::SplitFinished(std::int32_t part_count) {
 bool CPFileOpen::DoDataExchange(bool save) {
   if (path_edit_ == nullptr) return true;
   if (!save) {
-    shown_path_ = FromBytes(doc_.path());
+    shown_path_ = PathFromBytes(doc_.path());
     path_edit_->setText(shown_path_);
     return true;
   }
   const QString text = path_edit_->text();
   // An untouched edit keeps the path's bytes exactly as they were chosen.
   if (text == shown_path_) return true;
-  std::string typed = ToBytes(text);
+  std::string typed = PathToBytes(text);
   if (!typed.empty() && typed.front() != '/') typed = browse_folder_ + typed;
   if (typed.empty()) typed = browse_folder_;
   doc_.set_path(std::move(typed));
