@@ -4,18 +4,12 @@
 # `cat` over the same bytes, and reports the converter's peak memory.
 #   bench/convert_bench.sh [BUILD_DIR]   (a Release build is best)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-release}
-if [[ ! -x $build/cli/vellumtide-cli ]]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLUMTIDE_BUILD_GUI=OFF >/dev/null
-fi
-cmake --build "$build" --target vellumtide-cli gen_gbk_text >/dev/null
-cli=$build/cli/vellumtide-cli
+source "$(dirname "$0")/common.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 mkdir "$work/parts"
-"$build/bench/gen_gbk_text" 1900000 20 200 --chapters 100 --phonetic 300 > "$work/all.txt"
+"$gen" 1900000 20 200 --chapters 100 --phonetic 300 > "$work/all.txt"
 (cd "$work/parts" && split -C 1048576 -d -a 3 --additional-suffix=.txt "$work/all.txt" part)
 parts=("$work"/parts/*.txt)
 size=$(stat -c %s "$work/all.txt")

@@ -4,16 +4,11 @@
 # lines of 20-200 bytes), and reports our peak memory.
 #   bench/split_bench.sh [BUILD_DIR]   (a Release build is best)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-release}
-if [[ ! -x $build/cli/vellumtide-cli ]]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLUMTIDE_BUILD_GUI=OFF >/dev/null
-fi
-cmake --build "$build" --target vellumtide-cli gen_gbk_text >/dev/null
+source "$(dirname "$0")/common.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 src=$work/novel.txt
-"$build/bench/gen_gbk_text" 1900000 20 200 > "$src"
+"$gen" 1900000 20 200 > "$src"
 size=$(stat -c %s "$src")
 echo "source: $size bytes ($((size / 1048576)) MiB), $(wc -l < "$src") lines"
 
@@ -34,8 +29,8 @@ mkdir -p "$work/gnu"
 cat "$src" > /dev/null  # warm the page cache
 t_cat=$(best sh -c "cat '$src' > '$work/copy'")
 t_gnu=$(best sh -c "cd '$work/gnu' && rm -f x* && split -C 1020k '$src'")
-t_us=$(best "$build/cli/vellumtide-cli" split "$src" --size 1020)
-rss_kb=$(/usr/bin/time -v "$build/cli/vellumtide-cli" split "$src" --size 1020 2>&1 >/dev/null |
+t_us=$(best "$cli" split "$src" --size 1020)
+rss_kb=$(/usr/bin/time -v "$cli" split "$src" --size 1020 2>&1 >/dev/null |
          awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}')
 
 printf 'cat:            %.3f s\n' "$t_cat"
