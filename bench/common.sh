@@ -9,3 +9,20 @@ fi
 cmake --build "$build" --target vellumtide-cli gen_gbk_text >/dev/null
 cli=$build/cli/vellumtide-cli
 gen=$build/bench/gen_gbk_text
+
+best() {  # best of 3 wall times of "${@:2}" in seconds, after running "$1" (untimed)
+  local setup=$1 best=
+  shift
+  for _ in 1 2 3; do
+    local start end t
+    sh -c "$setup"; sync; start=$(date +%s.%N)
+    "$@" >/dev/null
+    end=$(date +%s.%N)
+    t=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
+    best=$(awk -v t="$t" -v b="$best" 'BEGIN { print (b == "" || t < b) ? t : b }')
+  done
+  echo "$best"
+}
+
+# Returns a / b with two decimals.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }

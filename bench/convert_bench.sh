@@ -16,20 +16,6 @@ size=$(stat -c %s "$work/all.txt")
 largest=$(stat -c %s "${parts[@]}" | sort -n | tail -1)
 echo "input: ${#parts[@]} parts, $size bytes ($((size / 1048576)) MiB), largest part $largest bytes"
 
-best() {  # best of 3 wall times of "${@:2}" in seconds, after running "$1" (untimed)
-  local setup=$1 best=
-  shift
-  for _ in 1 2 3; do
-    local start end t
-    sh -c "$setup"; sync; start=$(date +%s.%N)
-    "$@" >/dev/null
-    end=$(date +%s.%N)
-    t=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
-    best=$(awk -v t="$t" -v b="$best" 'BEGIN { print (b == "" || t < b) ? t : b }')
-  done
-  echo "$best"
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 cat "$work/all.txt" "${parts[@]}" > /dev/null  # warm the page cache
 export SOURCE_DATE_EPOCH=1000000000

@@ -12,31 +12,18 @@ src=$work/novel.txt
 size=$(stat -c %s "$src")
 echo "source: $size bytes ($((size / 1048576)) MiB), $(wc -l < "$src") lines"
 
-best() {  # best of 3 wall times of "$@", in seconds
-  local best=
-  for _ in 1 2 3; do
-    local start end t
-    sync; start=$(date +%s.%N)
-    "$@" >/dev/null
-    end=$(date +%s.%N)
-    t=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
-    best=$(awk -v t="$t" -v b="$best" 'BEGIN { print (b == "" || t < b) ? t : b }')
-  done
-  echo "$best"
-}
-
 mkdir -p "$work/gnu"
 cat "$src" > /dev/null  # warm the page cache
-t_cat=$(best sh -c "cat '$src' > '$work/copy'")
-t_gnu=$(best sh -c "cd '$work/gnu' && rm -f x* && split -C 1020k '$src'")
-t_us=$(best "$cli" split "$src" --size 1020)
+# Earlier outputs are removed before each run, outside the timing.
+t_cat=$(best "rm -f '$work/copy'" sh -c "cat '$src' > '$work/copy'")
+t_gnu=$(best "rm -f '$work'/gnu/x*" sh -c "cd '$work/gnu' && split -C 1020k '$src'")
+t_us=$(best "rm -f '$work'/novel[0-9]*.txt" "$cli" split "$src" --size 1020)
 rss_kb=$(/usr/bin/time -v "$cli" split "$src" --size 1020 2>&1 >/dev/null |
          awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}')
 
 printf 'cat:            %.3f s\n' "$t_cat"
 printf 'GNU split -C:   %.3f s\n' "$t_gnu"
 printf 'vellumtide-cli: %.3f s  (%.2f x GNU split, %.2f x cat)\n' "$t_us" \
-  "$(awk -v a="$t_us" -v b="$t_gnu" 'BEGIN { print a / b }')" \
-  "$(awk -v a="$t_us" -v b="$t_cat" 'BEGIN { print a / b }')"
+  "$(ratio "$t_us" "$t_gnu")" "$(ratio "$t_us" "$t_cat")"
 limit_kb=$(( (size * 11 / 10 + 20 * 1048576) / 1024 ))
 printf 'peak RSS:       %d KiB (target under %d KiB: 1.1 x file + 20 MiB)\n' "$rss_kb" "$limit_kb"
