@@ -16,6 +16,7 @@
 #include "resources/resource_ids.h"
 #include "tests/gui/generator_test_support.h"
 #include "tests/gui/gui_test_support.h"
+#include "ui_framework/path_text.h"
 
 namespace vellumtide::testing {
 namespace {
@@ -25,8 +26,6 @@ const QByteArray kSingleGbk("\xb5\xa5\xc6\xaa");
 
 constexpr std::uint32_t kFixedTime = 1'700'000'000;
 
-std::string Bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
 QStringList PartNames(const QString& name, int count) {
   QStringList names;
   for (int k = 1; k <= count; ++k) names.push_back(name + QString::number(k));
@@ -35,21 +34,11 @@ QStringList PartNames(const QString& name, int count) {
 
 }  // namespace
 
-class GeneratorPageTest : public QObject {
+class GeneratorPageTest : public QObject, public SheetFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<SheetHarness> h_;
-  std::unique_ptr<QTemporaryDir> dir_;
-
-  FakePrompter& prompter() { return h_->prompter; }
   CPFileList& page() { return h_->sheet.list_page(); }
-  template <typename T>
-  T* Find(int id) {
-    return h_->Find<T>(id);
-  }
-  QString File(const QString& name) { return dir_->filePath(name); }
-  QString Write(const QString& name, const QByteArray& bytes) { return WriteIn(*dir_, name, bytes); }
 
   // Browses `source` on the split settings page and cuts it into parts of
   // `lines_per_part` lines with "切割文档", from the page showing.
@@ -106,18 +95,11 @@ class GeneratorPageTest : public QObject {
 
  private slots:
   void init() {
-    h_ = std::make_unique<SheetHarness>();
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
+    QVERIFY(CreateSheet());
     page().SetScrambleClock(ScrambleClock::Fixed(kFixedTime));
   }
 
-  void cleanup() {
-    QVERIFY2(prompter().unexpected.isEmpty(), qPrintable(prompter().unexpected.join("; ")));
-    QVERIFY(prompter().AllAnswersUsed());
-    h_.reset();
-    dir_.reset();
-  }
+  void cleanup() { CheckAndDestroySheet(); }
 
   void StartsWithTheTableAndAnEmptyList() {
     QCOMPARE(page().rare_char_map().size(), kRareCharPairCount);
@@ -133,7 +115,7 @@ class GeneratorPageTest : public QObject {
     const QString source = Write(QStringLiteral("小说.txt"), ChapteredNovel(24));
     Cut(source, 2);
     QCOMPARE(page().part_count(), 12);
-    QCOMPARE(page().source_path(), Bytes(source));
+    QCOMPARE(page().source_path(), PathToBytes(source));
     ShowGenerator();
     QCOMPARE(Items(), PartNames(QStringLiteral("小说"), 12));
     for (const QString& item : Items()) QVERIFY2(QFile::exists(File(item + ".txt")), qPrintable(item));
@@ -327,7 +309,7 @@ class GeneratorPageTest : public QObject {
     const QString other = Write(QStringLiteral("别处/长篇.txt"), ChapteredNovel(4));
     Cut(other, 2);
     QCOMPARE(h_->tabs()->currentIndex(), 1);
-    QCOMPARE(page().source_path(), Bytes(other));
+    QCOMPARE(page().source_path(), PathToBytes(other));
     QCOMPARE(Items(), PartNames(QStringLiteral("小说"), 3));
     Select({1});
     Generate();

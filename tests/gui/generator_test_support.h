@@ -38,15 +38,6 @@ inline QByteArray ChapteredNovel(int lines) {
   return text;
 }
 
-// Writes `bytes` to `name` inside `dir`, making the folders it names.
-// Returns the file's path.
-inline QString WriteIn(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-  const QString path = dir.filePath(name);
-  QDir().mkpath(QFileInfo(path).path());
-  WriteBytes(path, bytes);
-  return path;
-}
-
 // Returns the lines of `text` (ended by LF or CR LF; no line may be empty).
 inline QByteArrayList TextLines(const QByteArray& text) {
   QByteArrayList lines = text.split('\n');

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -106,6 +107,26 @@ QByteArray ReadBytes(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll();
+}
+
+bool SheetFixture::CreateSheet() {
+  h_ = std::make_unique<SheetHarness>();
+  dir_ = std::make_unique<QTemporaryDir>();
+  return dir_->isValid();
+}
+
+void SheetFixture::CheckAndDestroySheet() {
+  QVERIFY2(prompter().unexpected.isEmpty(), qPrintable(prompter().unexpected.join("; ")));
+  QVERIFY(prompter().AllAnswersUsed());
+  h_.reset();
+  dir_.reset();
+}
+
+QString SheetFixture::Write(const QString& name, const QByteArray& bytes) {
+  const QString path = File(name);
+  QDir().mkpath(QFileInfo(path).path());
+  WriteBytes(path, bytes);
+  return path;
 }
 
 }  // namespace vellumtide::testing

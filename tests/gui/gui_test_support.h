@@ -8,8 +8,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/main_sheet.h"
@@ -79,6 +81,31 @@ class SheetHarness {
 
   FakePrompter prompter;
   CMyPropertySheet sheet;
+};
+
+// Per-test state of the suites that drive the main sheet: a new sheet and
+// temporary folder for every test, and at its end the check that every
+// queued answer was used and nothing unqueued was asked.
+class SheetFixture {
+ protected:
+  // Call from init(). Returns false when the sheet or folder is not usable.
+  bool CreateSheet();
+  // Call from cleanup(): checks the prompter, then destroys sheet and folder.
+  void CheckAndDestroySheet();
+
+  FakePrompter& prompter() { return h_->prompter; }
+  template <typename T>
+  T* Find(int id) {
+    return h_->Find<T>(id);
+  }
+  // Returns the path of `name` in the temporary folder.
+  QString File(const QString& name) const { return dir_->filePath(name); }
+  // Writes `bytes` to `name` in the temporary folder, making the folders it
+  // names. Returns the file's path.
+  QString Write(const QString& name, const QByteArray& bytes);
+
+  std::unique_ptr<SheetHarness> h_;
+  std::unique_ptr<QTemporaryDir> dir_;
 };
 
 // Saves a picture of `widget` as <output folder>/<name>.png. Returns the

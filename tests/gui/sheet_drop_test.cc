@@ -21,19 +21,10 @@
 
 namespace vellumtide::testing {
 
-class SheetDropTest : public QObject {
+class SheetDropTest : public QObject, public SheetFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<SheetHarness> h_;
-  std::unique_ptr<QTemporaryDir> dir_;
-
-  FakePrompter& prompter() { return h_->prompter; }
-  template <typename T>
-  T* Find(int id) {
-    return h_->Find<T>(id);
-  }
-  QString Write(const QString& name, const QByteArray& bytes) { return WriteIn(*dir_, name, bytes); }
   QString PathShown() { return Find<QLineEdit>(kIdcPath)->text(); }
 
   // Drags `mime` over control `id` of the showing page and drops it there:
@@ -61,18 +52,11 @@ class SheetDropTest : public QObject {
 
  private slots:
   void init() {
-    h_ = std::make_unique<SheetHarness>();
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
+    QVERIFY(CreateSheet());
     QVERIFY(h_->sheet.windowHandle() != nullptr);
   }
 
-  void cleanup() {
-    QVERIFY2(prompter().unexpected.isEmpty(), qPrintable(prompter().unexpected.join("; ")));
-    QVERIFY(prompter().AllAnswersUsed());
-    h_.reset();
-    dir_.reset();
-  }
+  void cleanup() { CheckAndDestroySheet(); }
 
   // Dropped onto the path edit or anywhere else on the page, the file is
   // browsed: loaded, shown, relayed, and ready to cut. No dialog opens.

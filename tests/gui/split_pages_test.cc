@@ -17,6 +17,7 @@
 
 #include "resources/resource_ids.h"
 #include "tests/gui/gui_test_support.h"
+#include "ui_framework/path_text.h"
 
 namespace vellumtide::testing {
 namespace {
@@ -37,29 +38,13 @@ QByteArray CrLfLines(int first, int last) {
   return text;
 }
 
-std::string Bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
 }  // namespace
 
-class SplitPagesTest : public QObject {
+class SplitPagesTest : public QObject, public SheetFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<SheetHarness> h_;
-  std::unique_ptr<QTemporaryDir> dir_;
-
-  FakePrompter& prompter() { return h_->prompter; }
   CPFileOpen& open_page() { return h_->sheet.open_page(); }
-  template <typename T>
-  T* Find(int id) {
-    return h_->Find<T>(id);
-  }
-  QString File(const QString& name) { return dir_->filePath(name); }
-  QString Write(const QString& name, const QByteArray& bytes) {
-    const QString path = File(name);
-    WriteBytes(path, bytes);
-    return path;
-  }
 
   void Browse(const std::optional<QString>& answer) {
     prompter().QueueOpenFile(answer);
@@ -97,18 +82,11 @@ class SplitPagesTest : public QObject {
 
  private slots:
   void init() {
-    h_ = std::make_unique<SheetHarness>();
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
+    QVERIFY(CreateSheet());
     QVERIFY(h_->sheet.isActiveWindow());
   }
 
-  void cleanup() {
-    QVERIFY2(prompter().unexpected.isEmpty(), qPrintable(prompter().unexpected.join("; ")));
-    QVERIFY(prompter().AllAnswersUsed());
-    h_.reset();
-    dir_.reset();
-  }
+  void cleanup() { CheckAndDestroySheet(); }
 
   void ModeBoxesActLikeRadioButtonsThatCanAllBeCleared_data() {
     QTest::addColumn<QList<int>>("clicks");
@@ -296,7 +274,7 @@ class SplitPagesTest : public QObject {
     };
     QTest::mouseClick(h_->apply(), Qt::LeftButton);
     QCOMPARE(prompter().messages, QStringList({"切分完成!"}));
-    QCOMPARE(path_at_message, Bytes(path));
+    QCOMPARE(path_at_message, PathToBytes(path));
     QCOMPARE(count_at_message, 3);
     QCOMPARE(open_page().part_count(), 3);
     QCOMPARE(ReadBytes(File(QStringLiteral("小说1.txt"))), CrLfLines(1, 4));
@@ -326,7 +304,7 @@ class SplitPagesTest : public QObject {
     QVERIFY(open_page().modified());
     QCOMPARE(h_->tabs()->currentIndex(), 0);
     QCOMPARE(h_->sheet.list_page().part_count(), 2);
-    QCOMPARE(h_->sheet.list_page().source_path(), Bytes(path));
+    QCOMPARE(h_->sheet.list_page().source_path(), PathToBytes(path));
     // The old parts went before the check refused.
     QVERIFY(!QFile::exists(File(QStringLiteral("小说1.txt"))));
 
@@ -371,7 +349,7 @@ class SplitPagesTest : public QObject {
     QCOMPARE(prompter().messages, QStringList({"切分完成!"}));
     QCOMPARE(ReadBytes(File(first_part)), CrLfLines(1, 3));
     QVERIFY(!QFile::exists(File(QStringLiteral("小说1.txt"))));
-    QCOMPARE(h_->sheet.list_page().source_path(), Bytes(in_folder(relayed)));
+    QCOMPARE(h_->sheet.list_page().source_path(), PathToBytes(in_folder(relayed)));
   }
 };
 
