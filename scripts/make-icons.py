@@ -6,7 +6,7 @@
   137.png     tab icon of the split settings page (32 x 32) ...
   137-16.png  ... and its small image (16 x 16): a page with a cut line
 
-Usage: scripts/make-icons.py [OUTPUT_DIR]   (default: resources/icons)
+Usage: scripts/make-icons.py [OUTPUT_DIR]   (default: gui/resources/icons)
 """
 import os
 import struct
