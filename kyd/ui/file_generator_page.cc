@@ -12,7 +12,6 @@
 #include "kyd/kyd_writer.h"
 #include "resources/dialog_templates.h"
 #include "resources/resource_ids.h"
-#include "split/split_engine.h"
 #include "ui_framework/prompter.h"
 #include "ui_framework/path_text.h"
 
@@ -66,7 +65,7 @@ bool CPFileList::OnSetActive() {
   list_->clear();
   mode_ = ListMode::kParts;
   for (std::int32_t k = 1; k <= part_count_; ++k) {
-    AddItem(PartItemName(source_path_, k), SplitEngine::PartPath(source_path_, k));
+    AddItem(PartItemName(source_path_, k), PartPath(source_path_, k));
   }
   Item<QLabel>(kIdcPartCount)->setText(QString::number(static_cast<std::uint32_t>(part_count_)));
   return PropertyPage::OnSetActive();

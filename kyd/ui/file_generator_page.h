@@ -58,7 +58,7 @@ class CPFileList : public PropertyPage {
 
   // Returns the item text of part `k` of `source_path`: the file name less
   // its extension, then k in decimal. The part file is
-  // SplitEngine::PartPath(source_path, k), which is that text and ".txt" in
+  // PartPath(source_path, k), which is that text and ".txt" in
   // the source's folder.
   static std::string PartItemName(const std::string& source_path, std::int32_t k);
 

@@ -11,7 +11,6 @@
 #include "base/path_rules.h"
 #include "resources/dialog_templates.h"
 #include "resources/resource_ids.h"
-#include "split/split_messages.h"
 #include "ui_framework/dialog_builder.h"
 #include "ui_framework/prompter.h"
 #include "ui_framework/path_text.h"
@@ -23,6 +22,8 @@ constexpr char kMsgNotDigits[] = "含有非数字字符!";
 constexpr char kMsgLinesRange[] = "请输入大于1的数字!";
 constexpr char kMsgCountRange[] = "请输入1到100之间的数字!";
 constexpr char kMsgErrorFile[] = "error file!";
+constexpr char kMsgSplitComplete[] = "切分完成!";
+constexpr char kMsgSizeRange[] = "请输入1到1024之间的数字!";
 constexpr char kBrowseFilter[] = "All Files (*)";
 
 constexpr int kSizeLimit = 4;
@@ -75,6 +76,18 @@ std::int32_t ReadUnsigned(const QString& text) {
   return static_cast<std::int32_t>(value);
 }
 
+// Returns the message for a split that stopped: the refusal, or the part
+// that failed and why.
+std::string StopMessage(const SplitReport& report) {
+  if (report.outcome == SplitOutcome::kPartFailed) {
+    const char* what = report.failed_creating ? "无法创建分割文件: " : "写入分割文件失败: ";
+    return what + report.failure.message();
+  }
+  if (report.outcome == SplitOutcome::kRefusedSize) return kMsgSizeRange;
+  const bool lines = report.outcome == SplitOutcome::kRefusedLines;
+  return (lines ? "理论可分行数为" : "文件数目不能少于") + std::to_string(report.limit) + (lines ? "!" : "个!");
+}
+
 }  // namespace
 
 CPFileOpen::CPFileOpen() : PropertyPage(SplitSettingsTemplate()) {
@@ -109,7 +122,15 @@ bool CPFileOpen::OnInitDialog() {
 }
 
 bool CPFileOpen::OnApply() {
-  if (!engine_.Split(doc_, settings_, *this)) {
+  const SplitReport report = SplitEngine::Split(doc_, settings_);
+  // Every completed run tells the sheet, then the user, in order.
+  for (std::int32_t run = 0; run < report.completed_runs; ++run) {
+    part_count_ = static_cast<std::int32_t>(report.parts.size());
+    emit SplitFinishedRelay();
+    Show(kMsgSplitComplete);
+  }
+  if (!report.ok()) {
+    Show(StopMessage(report));
     SetModified(true);
     return false;
   }
@@ -123,10 +144,10 @@ void CPFileOpen::OnBrowse() {
   if (!chosen.has_value()) return;
   const std::string path = PathToBytes(*chosen);
   browse_folder_ = std::string(FolderOf(path));
-  const LoadOutcome outcome = doc_.Load(path, PathToBytes(QFileInfo(*chosen).fileName()));
+  const Status loaded = doc_.Load(path, PathToBytes(QFileInfo(*chosen).fileName()));
   // The new path shows whatever the outcome.
   UpdateData(false);
-  if (outcome != LoadOutcome::kLoaded) {
+  if (!loaded.ok()) {
     // The document now mixes the new path with the old text: no split may
     // run until a document loads again.
     SetModified(false);
@@ -144,15 +165,6 @@ void CPFileOpen::OnCountCheck() { OnModeCheck(kCount); }
 void CPFileOpen::OnKillFocusSize() { Validate(kSize); }
 void CPFileOpen::OnKillFocusLines() { Validate(kLines); }
 void CPFileOpen::OnKillFocusCount() { Validate(kCount); }
-
-void CPFileOpen::ShowMessage(const std::string& text) {
-  prompter().ShowMessage(this, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-void CPFileOpen::SplitFinished(std::int32_t part_count) {
-  part_count_ = part_count;
-  emit SplitFinishedRelay();
-}
 
 bool CPFileOpen::DoDataExchange(bool save) {
   if (path_edit_ == nullptr) return true;
@@ -221,6 +233,8 @@ bool& CPFileOpen::ModeOff(Mode mode) { return settings_.*kModeSpecs[mode].off; }
 
 std::int32_t& CPFileOpen::ModeValue(Mode mode) { return settings_.*kModeSpecs[mode].value; }
 
-void CPFileOpen::Show(const char* text) { prompter().ShowMessage(this, QString::fromUtf8(text)); }
+void CPFileOpen::Show(const std::string& text) {
+  prompter().ShowMessage(this, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
 
 }  // namespace vellumtide

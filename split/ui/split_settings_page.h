@@ -23,7 +23,7 @@ class QLineEdit;
 
 namespace vellumtide {
 
-class CPFileOpen : public PropertyPage, public SplitObserver {
+class CPFileOpen : public PropertyPage {
   Q_OBJECT
 
  public:
@@ -61,10 +61,6 @@ class CPFileOpen : public PropertyPage, public SplitObserver {
   void OnKillFocusLines();
   void OnKillFocusCount();
 
-  // SplitObserver.
-  void ShowMessage(const std::string& text) override;
-  void SplitFinished(std::int32_t part_count) override;
-
  signals:
   // A document has loaded: size, lines, minimum parts, path and file name
   // are new.
@@ -91,12 +87,11 @@ class CPFileOpen : public PropertyPage, public SplitObserver {
   void Validate(Mode mode);
   bool& ModeOff(Mode mode);
   std::int32_t& ModeValue(Mode mode);
-  void Show(const char* text);
+  void Show(const std::string& text);
 
   SplitSettings settings_;
   SourceDocument doc_;
   std::int32_t part_count_ = 0;
-  SplitEngine engine_;
   std::array<ModeControls, 3> modes_;
   QLineEdit* path_edit_ = nullptr;
   // The path edit's text as the page last wrote it, and the folder of the
