@@ -61,8 +61,8 @@ GeneratorPage::~GeneratorPage() = default;
 void GeneratorPage::Activated() {
   list_->clear();
   mode_ = ListMode::kParts;
-  const std::vector<std::string>& parts = workspace_.parts();
-  for (const std::string& part : parts) AddItem(PartItemText(part), part);
+  const std::vector<WrittenPart>& parts = workspace_.last_cut().parts;
+  for (const WrittenPart& part : parts) AddItem(PartItemText(part.path), part.path);
   part_count_->setText(QString::number(parts.size()));
 }
 

@@ -3,6 +3,10 @@
 #ifndef VELLUMTIDE_GUI_MESSAGES_H_
 #define VELLUMTIDE_GUI_MESSAGES_H_
 
+#include <QStringList>
+
+#include "split/split_report.h"
+
 namespace vellumtide {
 
 // The split page's field checks.
@@ -13,6 +17,14 @@ inline constexpr char kMsgCountRange[] = "请输入1到100之间的数字!";
 
 // A document that did not load.
 inline constexpr char kMsgErrorFile[] = "error file!";
+
+// Returns the messages that tell how a cut went, in the order they show:
+// "切分完成!" for every splitter run that completed, then, when the cut
+// stopped, why: the check that refused it ("请输入1到1024之间的数字!",
+// "理论可分行数为<limit>!", "文件数目不能少于<limit>个!") or the part that
+// failed ("无法创建分割文件: <path>: <reason>", "写入分割文件失败: <path>:
+// <reason>").
+QStringList CutMessages(const SplitReport& report);
 
 // The generator page.
 inline constexpr char kMsgCreateFailed[] = "创建失败!";

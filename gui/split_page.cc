@@ -78,19 +78,19 @@ void SetEditReadOnly(QLineEdit* edit, bool read_only) {
   edit->setPalette(palette);
 }
 
-// Shows what the split engine tells.
-class MessageObserver : public SplitObserver {
- public:
-  MessageObserver(Prompter& prompter, QWidget* owner) : prompter_(prompter), owner_(owner) {}
-  void ShowMessage(const std::string& text) override {
-    prompter_.ShowMessage(owner_, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+// Returns whether a check refused the cut before it wrote anything.
+bool Refused(const SplitReport& report) {
+  switch (report.outcome) {
+    case SplitOutcome::kRefusedSize:
+    case SplitOutcome::kRefusedLines:
+    case SplitOutcome::kRefusedCount:
+      return true;
+    case SplitOutcome::kDone:
+    case SplitOutcome::kPartFailed:
+      return false;
   }
-  void SplitFinished(std::int32_t) override {}
-
- private:
-  Prompter& prompter_;
-  QWidget* owner_;
-};
+  return false;
+}
 
 }  // namespace
 
@@ -144,8 +144,11 @@ void SplitPage::OpenDroppedFile(const QString& path) {
 void SplitPage::Cut() {
   if (!ready_) return;
   TakeTypedPath();
-  MessageObserver observer(prompter_, this);
-  SetReady(!workspace_.Split(settings_, observer));
+  const SplitReport report = workspace_.Cut(settings_);
+  for (const QString& message : CutMessages(report)) Show(message);
+  // A refused cut may be tried again at once; one that was carried out, as
+  // far as it went, waits for the next load.
+  SetReady(Refused(report));
 }
 
 bool SplitPage::MayLeave() {

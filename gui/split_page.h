@@ -47,9 +47,10 @@ class SplitPage : public Page {
 
   // "浏览": asks for a file and opens it (see OpenDroppedFile).
   void Browse();
-  // Cuts the document with the settings and shows how it went. A cut that
-  // was carried out leaves the page not ready until the next load; a
-  // refused one leaves it ready. Does nothing unless ready().
+  // Cuts the document with the settings through the workspace and shows
+  // how it went. A cut that was carried out (also one that failed at a
+  // part) leaves the page not ready until the next load; a refused one
+  // leaves it ready. Does nothing unless ready().
   void Cut();
 
   // Takes a path typed into the path edit. Returns true.

@@ -8,11 +8,11 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "base/status.h"
 #include "split/source_document.h"
 #include "split/split_engine.h"
+#include "split/split_report.h"
 
 namespace vellumtide {
 
@@ -45,19 +45,19 @@ class Workspace {
   // stay those of the document.
   void SetPartsPath(std::string path) { document_.set_path(std::move(path)); }
 
-  // Cuts the document with `settings`, telling `observer` as it goes.
-  // Returns false when a check refused the cut. REQUIRES: the last Open
-  // succeeded.
-  bool Split(const SplitSettings& settings, SplitObserver& observer);
+  // Cuts the document with `settings` (see SplitEngine::Split) and returns
+  // what the cut did. A cut that was carried out (ok()) becomes last_cut().
+  // REQUIRES: the last Open succeeded.
+  SplitReport Cut(const SplitSettings& settings);
 
-  // Returns the part files of the last cut that wrote all its parts, in
-  // number order (empty before the first).
-  const std::vector<std::string>& parts() const { return parts_; }
+  // Returns the report of the last cut that was carried out; before the
+  // first, a report without parts.
+  const SplitReport& last_cut() const { return last_cut_; }
 
  private:
   SourceDocument document_;
   DocumentFacts loaded_;
-  std::vector<std::string> parts_;
+  SplitReport last_cut_;
 };
 
 }  // namespace vellumtide

@@ -48,7 +48,7 @@ class GeneratorEndToEndTest : public QObject {
     QCOMPARE(h.tabs()->currentIndex(), 1);
     auto* list = h.Find<QListWidget>(kIdcFileList);
     const int parts = list->count();
-    QCOMPARE(parts, static_cast<int>(h.window.workspace().parts().size()));
+    QCOMPARE(parts, static_cast<int>(h.window.workspace().last_cut().parts.size()));
     QVERIFY(parts >= 2);
     list->setFocus(Qt::TabFocusReason);
     QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);

@@ -41,13 +41,6 @@ class GeneratorPageTest : public QObject, public WindowFixture {
 
  private:
   GeneratorPage& page() { return window().generator_page(); }
-  void Cut(const QString& source, int lines_per_part) { CutByLines(source, lines_per_part); }
-  // Returns the part files of the workspace's last cut.
-  QStringList CutParts() {
-    QStringList parts;
-    for (const std::string& part : window().workspace().parts()) parts.push_back(PathFromBytes(part));
-    return parts;
-  }
   void ShowGenerator() { h_->tabs()->setCurrentIndex(1); }
   QListWidget* List() { return Find<QListWidget>(kIdcFileList); }
   QStringList Items() {
@@ -101,7 +94,7 @@ class GeneratorPageTest : public QObject, public WindowFixture {
   // shows the count.
   void ListsThePartsOfTheLastCutInPartOrder() {
     const QString source = Write(QStringLiteral("小说.txt"), ChapteredNovel(24));
-    Cut(source, 2);
+    CutByLines(source, 2);
     QCOMPARE(CutParts().size(), 12);
     ShowGenerator();
     QCOMPARE(Items(), PartNames(QStringLiteral("小说"), 12));
@@ -115,7 +108,7 @@ class GeneratorPageTest : public QObject, public WindowFixture {
     SaveShot(window(), QStringLiteral("window-generator-parts"));
 
     // A second cut replaces the list when the page next shows.
-    Cut(source, 12);
+    CutByLines(source, 12);
     QCOMPARE(Items().size(), 12);
     h_->tabs()->setCurrentIndex(2);
     ShowGenerator();
@@ -137,7 +130,7 @@ class GeneratorPageTest : public QObject, public WindowFixture {
     QFETCH(QString, source);
     QFETCH(QString, name);
     const QString path = Write(source, ChapteredNovel(6));
-    Cut(path, 2);
+    CutByLines(path, 2);
     ShowGenerator();
     QCOMPARE(Items(), PartNames(name, 3));
     const QString folder = QFileInfo(path).path();
@@ -156,7 +149,7 @@ class GeneratorPageTest : public QObject, public WindowFixture {
   void GenerateConvertsTheSelectedParts() {
     QFETCH(QList<int>, clicked);
     QFETCH(QList<int>, converted);
-    Cut(Write(QStringLiteral("小说.txt"), ChapteredNovel(15)), 3);
+    CutByLines(Write(QStringLiteral("小说.txt"), ChapteredNovel(15)), 3);
     ShowGenerator();
     Select(clicked);
     Generate();
@@ -179,7 +172,7 @@ class GeneratorPageTest : public QObject, public WindowFixture {
   }
   void NothingToConvert() {
     QFETCH(bool, cut);
-    if (cut) Cut(Write(QStringLiteral("小说.txt"), ChapteredNovel(6)), 2);
+    if (cut) CutByLines(Write(QStringLiteral("小说.txt"), ChapteredNovel(6)), 2);
     ShowGenerator();
     QCOMPARE(List()->count(), cut ? 3 : 0);
     Generate();
@@ -191,7 +184,7 @@ class GeneratorPageTest : public QObject, public WindowFixture {
   // converts it whatever is selected, and the parts return when the page
   // shows again.
   void NewFileConvertsThatFileWhateverIsSelected() {
-    Cut(Write(QStringLiteral("小说.txt"), ChapteredNovel(6)), 2);
+    CutByLines(Write(QStringLiteral("小说.txt"), ChapteredNovel(6)), 2);
     ShowGenerator();
     Select({1});
     const QString single = Write(QStringLiteral("单篇.txt"), ChapteredNovel(4));
@@ -225,7 +218,7 @@ class GeneratorPageTest : public QObject, public WindowFixture {
   }
 
   void CancelledNewFileChangesNothing() {
-    Cut(Write(QStringLiteral("小说.txt"), ChapteredNovel(9)), 3);
+    CutByLines(Write(QStringLiteral("小说.txt"), ChapteredNovel(9)), 3);
     ShowGenerator();
     Select({0, 2});
     NewFile(std::nullopt);
@@ -258,7 +251,7 @@ class GeneratorPageTest : public QObject, public WindowFixture {
   // where its .kyd file would go): its failure shows before the second is
   // converted, and the command still ends with "转换成功!".
   void FirstOfTwoSelectedPartsFails() {
-    Cut(Write(QStringLiteral("小说.txt"), ChapteredNovel(9)), 3);
+    CutByLines(Write(QStringLiteral("小说.txt"), ChapteredNovel(9)), 3);
     QVERIFY(QDir().mkdir(File(QStringLiteral("小说1.kyd"))));
     ShowGenerator();
     Select({0, 1});
@@ -277,7 +270,7 @@ class GeneratorPageTest : public QObject, public WindowFixture {
   // Parts of my.novel.txt hold a "." in their names and are still parts:
   // only the selected one is converted.
   void PartsOfASourceWithTwoDots() {
-    Cut(Write(QStringLiteral("my.novel.txt"), ChapteredNovel(9)), 3);
+    CutByLines(Write(QStringLiteral("my.novel.txt"), ChapteredNovel(9)), 3);
     ShowGenerator();
     QCOMPARE(Items(), PartNames(QStringLiteral("my.novel"), 3));
     QCOMPARE(page().list_mode(), GeneratorPage::ListMode::kParts);
@@ -291,10 +284,10 @@ class GeneratorPageTest : public QObject, public WindowFixture {
   // The list keeps naming the files it was built for, even when a cut of
   // another source runs while it shows: "生成" converts the listed part.
   void ListedPartsStayTheirFilesWhenACutRunsFromThisPage() {
-    Cut(Write(QStringLiteral("小说.txt"), ChapteredNovel(9)), 3);
+    CutByLines(Write(QStringLiteral("小说.txt"), ChapteredNovel(9)), 3);
     ShowGenerator();
     const QString other = Write(QStringLiteral("别处/长篇.txt"), ChapteredNovel(4));
-    Cut(other, 2);
+    CutByLines(other, 2);
     QCOMPARE(h_->tabs()->currentIndex(), 1);
     QCOMPARE(CutParts(), QStringList({File(QStringLiteral("别处/长篇1.txt")), File(QStringLiteral("别处/长篇2.txt"))}));
     QCOMPARE(Items(), PartNames(QStringLiteral("小说"), 3));
@@ -312,7 +305,7 @@ class GeneratorPageTest : public QObject, public WindowFixture {
   // A right click on the list neither selects, nor opens a menu, nor
   // shows anything.
   void RightClickOnTheListDoesNothing() {
-    Cut(Write(QStringLiteral("小说.txt"), ChapteredNovel(9)), 3);
+    CutByLines(Write(QStringLiteral("小说.txt"), ChapteredNovel(9)), 3);
     ShowGenerator();
     Select({0});
     h_->RightClick(List()->viewport(), ItemCentre(2));

@@ -17,6 +17,7 @@
 
 #include "gui/control_ids.h"
 #include "gui/page.h"
+#include "gui/path_text.h"
 
 namespace vellumtide::testing {
 
@@ -156,6 +157,12 @@ void WindowFixture::EnterAndLeave(int id, const QString& text) {
     }
   }
   QTest::keyClick(edit, Qt::Key_Tab);
+}
+
+QStringList WindowFixture::CutParts() {
+  QStringList parts;
+  for (const WrittenPart& part : window().workspace().last_cut().parts) parts.push_back(PathFromBytes(part.path));
+  return parts;
 }
 
 void WindowFixture::CutByLines(const QString& source, int lines_per_part) {

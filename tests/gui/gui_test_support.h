@@ -111,6 +111,9 @@ class WindowFixture {
   // Puts `text` into edit `id` (typed when the edit is writable) and leaves
   // it with the Tab key.
   void EnterAndLeave(int id, const QString& text);
+  // Returns the part files of the workspace's last cut, which the generator
+  // page lists.
+  QStringList CutParts();
   // Browses `source` and cuts it into parts of `lines_per_part` lines with
   // "切割文档", from the page showing; checks that only "切分完成!" showed
   // and forgets it.

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 #include "gui/control_ids.h"
 #include "gui/info_page.h"
@@ -20,6 +21,7 @@
 #include "gui/split_page.h"
 #include "gui/workspace.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/support/file_size_limit.h"
 
 namespace vellumtide::testing {
 namespace {
@@ -48,12 +50,6 @@ class SplitPagesTest : public QObject, public WindowFixture {
  private:
   SplitPage& split_page() { return window().split_page(); }
   QPushButton* cut() { return h_->cut(); }
-  // Returns the part files of the last cut the generator page lists.
-  QStringList ListedParts() {
-    QStringList parts;
-    for (const std::string& part : window().workspace().parts()) parts.push_back(PathFromBytes(part));
-    return parts;
-  }
   void ShowInfoPage() { h_->tabs()->setCurrentIndex(2); }
   QString Display(int id) { return Find<QLabel>(id)->text(); }
   // Returns the five displays of the information page, top to bottom.
@@ -248,13 +244,13 @@ class SplitPagesTest : public QObject, public WindowFixture {
     EnterAndLeave(kIdcLinesEdit, QStringLiteral("4"));
     SaveShot(split_page(), QStringLiteral("page-131-lines-mode"));
     QStringList parts_at_message;
-    prompter().on_message = [&](const QString&) { parts_at_message = ListedParts(); };
+    prompter().on_message = [&](const QString&) { parts_at_message = CutParts(); };
     QTest::mouseClick(cut(), Qt::LeftButton);
     QCOMPARE(prompter().messages, QStringList({"切分完成!"}));
     const QStringList parts{File(QStringLiteral("小说1.txt")), File(QStringLiteral("小说2.txt")),
                             File(QStringLiteral("小说3.txt"))};
     QCOMPARE(parts_at_message, parts);
-    QCOMPARE(ListedParts(), parts);
+    QCOMPARE(CutParts(), parts);
     QCOMPARE(ReadBytes(File(QStringLiteral("小说1.txt"))), CrLfLines(1, 4));
     QCOMPARE(ReadBytes(File(QStringLiteral("小说2.txt"))), CrLfLines(5, 8));
     QCOMPARE(ReadBytes(File(QStringLiteral("小说3.txt"))), CrLfLines(9, 10));
@@ -273,7 +269,7 @@ class SplitPagesTest : public QObject, public WindowFixture {
     EnterAndLeave(kIdcLinesEdit, QStringLiteral("5"));
     QTest::mouseClick(cut(), Qt::LeftButton);
     const QStringList two_parts{File(QStringLiteral("小说1.txt")), File(QStringLiteral("小说2.txt"))};
-    QCOMPARE(ListedParts(), two_parts);
+    QCOMPARE(CutParts(), two_parts);
 
     Browse(path);
     EnterAndLeave(kIdcLinesEdit, QStringLiteral("11"));
@@ -283,7 +279,7 @@ class SplitPagesTest : public QObject, public WindowFixture {
     QVERIFY(cut()->isEnabled());
     QVERIFY(split_page().ready());
     QCOMPARE(h_->tabs()->currentIndex(), 0);
-    QCOMPARE(ListedParts(), two_parts);
+    QCOMPARE(CutParts(), two_parts);
     // The old parts went before the check refused.
     QVERIFY(!QFile::exists(File(QStringLiteral("小说1.txt"))));
 
@@ -292,8 +288,48 @@ class SplitPagesTest : public QObject, public WindowFixture {
     prompter().messages.clear();
     QTest::mouseClick(cut(), Qt::LeftButton);
     QCOMPARE(prompter().messages, QStringList({"切分完成!"}));
-    QCOMPARE(ListedParts(), QStringList({File(QStringLiteral("小说1.txt"))}));
+    QCOMPARE(CutParts(), QStringList({File(QStringLiteral("小说1.txt"))}));
     QVERIFY(!cut()->isEnabled());
+  }
+
+  // A part that cannot be created or written ends the cut with a message
+  // naming it and the system's reason; the cut was carried out as far as
+  // it went, so the button waits for the next load, and the generator page
+  // keeps the parts of the cut before.
+  void PartThatFailsIsNamed_data() {
+    QTest::addColumn<bool>("size_limit");  // else a folder stands in place of part 2
+    QTest::addColumn<QString>("message");  // "%1" stands for the folder
+    QTest::newRow("cannot create") << false << "无法创建分割文件: %1/小说2.txt: Is a directory";
+    QTest::newRow("cannot write") << true << "写入分割文件失败: %1/小说1.txt: File too large";
+  }
+  void PartThatFailsIsNamed() {
+    QFETCH(bool, size_limit);
+    QFETCH(QString, message);
+    const QString path = Write(QStringLiteral("小说.txt"), NumberedLines(10));
+    Browse(path);
+    QTest::mouseClick(Find<QCheckBox>(kIdcLinesCheck), Qt::LeftButton);
+    EnterAndLeave(kIdcLinesEdit, QStringLiteral("5"));
+    QTest::mouseClick(cut(), Qt::LeftButton);
+    const QStringList before = CutParts();
+    QCOMPARE(before.size(), 2);
+
+    Browse(path);
+    EnterAndLeave(kIdcLinesEdit, QStringLiteral("4"));
+    prompter().messages.clear();
+    std::optional<FileSizeLimit> limit;
+    if (size_limit) {
+      limit.emplace(16);
+    } else {
+      QVERIFY(QFile::remove(File(QStringLiteral("小说2.txt"))));
+      QVERIFY(QDir().mkdir(File(QStringLiteral("小说2.txt"))));
+    }
+    QTest::mouseClick(cut(), Qt::LeftButton);
+    limit.reset();
+    QCOMPARE(prompter().messages, QStringList({message.arg(dir_->path())}));
+    QVERIFY(!cut()->isEnabled());
+    QCOMPARE(CutParts(), before);
+    // No cut-off part is left to be taken for a whole one.
+    if (size_limit) QVERIFY(!QFile::exists(File(QStringLiteral("小说1.txt"))));
   }
 
   void EmptiedSizeIsRefusedAgainOnCut() {
@@ -328,7 +364,7 @@ class SplitPagesTest : public QObject, public WindowFixture {
     QCOMPARE(prompter().messages, QStringList({"切分完成!"}));
     QCOMPARE(ReadBytes(File(first_part)), CrLfLines(1, 3));
     QVERIFY(!QFile::exists(File(QStringLiteral("小说1.txt"))));
-    QCOMPARE(ListedParts(), QStringList({File(first_part)}));
+    QCOMPARE(CutParts(), QStringList({File(first_part)}));
   }
 };
 

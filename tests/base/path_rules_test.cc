@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "split/split_engine.h"
-
 namespace vellumtide {
 namespace {
 
@@ -16,7 +14,7 @@ struct PartPathCase {
 class PartPathTest : public ::testing::TestWithParam<PartPathCase> {};
 
 TEST_P(PartPathTest, NamesThePartBesideTheSource) {
-  EXPECT_EQ(SplitEngine::PartPath(GetParam().source, GetParam().k), GetParam().part);
+  EXPECT_EQ(PartPath(GetParam().source, GetParam().k), GetParam().part);
 }
 
 INSTANTIATE_TEST_SUITE_P(
