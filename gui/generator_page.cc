@@ -66,7 +66,7 @@ void GeneratorPage::Activated() {
   part_count_->setText(QString::number(parts.size()));
 }
 
-void GeneratorPage::OpenDroppedFile(const QString& path) {
+void GeneratorPage::OpenFile(const QString& path) {
   const std::string bytes = PathToBytes(path);
   list_->clear();
   AddItem(bytes, bytes);
@@ -75,7 +75,7 @@ void GeneratorPage::OpenDroppedFile(const QString& path) {
 
 void GeneratorPage::ChooseFile() {
   const std::optional<QString> chosen = prompter_.OpenFile(this, {QString::fromUtf8(kNewFileFilter)});
-  if (chosen.has_value()) OpenDroppedFile(*chosen);
+  if (chosen.has_value()) OpenFile(*chosen);
 }
 
 void GeneratorPage::Generate() {

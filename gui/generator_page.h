@@ -53,9 +53,9 @@ class GeneratorPage : public Page {
 
   // Lists the parts of the workspace's last cut.
   void Activated() override;
-  bool OpensDroppedFiles() const override { return true; }
+  bool OpensFiles() const override { return true; }
   // Makes the list hold the file at `path` alone, as "新文件" does.
-  void OpenDroppedFile(const QString& path) override;
+  void OpenFile(const QString& path) override;
 
   // "新文件": asks for a text file; unless the user cancels, the list then
   // holds that file alone.

@@ -137,7 +137,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       QMetaObject::invokeMethod(
           this,
           [this, file = *path] {
-            if (TakesDroppedFiles()) tabs_->current_page()->OpenDroppedFile(file);
+            if (TakesDroppedFiles()) tabs_->current_page()->OpenFile(file);
           },
           Qt::QueuedConnection);
       return true;
@@ -168,7 +168,7 @@ void MainWindow::LayOut() {
 
 bool MainWindow::TakesDroppedFiles() const {
   const Page* page = tabs_->current_page();
-  return page != nullptr && page->OpensDroppedFiles();
+  return page != nullptr && page->OpensFiles();
 }
 
 int RunMainWindow(Prompter& prompter) {

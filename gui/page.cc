@@ -12,9 +12,9 @@ void Page::Activated() {}
 
 bool Page::MayLeave() { return true; }
 
-bool Page::OpensDroppedFiles() const { return false; }
+bool Page::OpensFiles() const { return false; }
 
-void Page::OpenDroppedFile(const QString&) {}
+void Page::OpenFile(const QString&) {}
 
 QSize Page::sizeHint() const { return DialogPixelSize(layout_); }
 

@@ -4,7 +4,8 @@
 // A page is told when it becomes the page showing (Activated) and is asked
 // before it is left (MayLeave): for another tab, or for the cut that
 // "切割文档" starts. That is where a page takes what the user typed into
-// its fields; a page that refuses stays showing.
+// its fields; a page that refuses stays showing. A page that opens files
+// (OpensFiles) is also handed a file dropped onto the window.
 #ifndef VELLUMTIDE_GUI_PAGE_H_
 #define VELLUMTIDE_GUI_PAGE_H_
 
@@ -37,11 +38,12 @@ class Page : public QWidget {
   // overridden.
   virtual bool MayLeave();
 
-  // Returns whether a file dropped onto the window while the page shows is
-  // the page's to open. False unless overridden.
-  virtual bool OpensDroppedFiles() const;
-  // Opens the dropped file at `path`. REQUIRES: OpensDroppedFiles().
-  virtual void OpenDroppedFile(const QString& path);
+  // Returns whether the page opens files: then a file dropped onto the
+  // window while the page shows goes to OpenFile. False unless overridden.
+  virtual bool OpensFiles() const;
+  // Opens the file at `path` as the page's own command does once the user
+  // has chosen it. REQUIRES: OpensFiles().
+  virtual void OpenFile(const QString& path);
 
   // The layout's size.
   QSize sizeHint() const override;

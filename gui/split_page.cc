@@ -123,10 +123,10 @@ SplitPage::~SplitPage() = default;
 
 void SplitPage::Browse() {
   const std::optional<QString> chosen = prompter_.OpenFile(this, {QString::fromUtf8(kBrowseFilter)});
-  if (chosen.has_value()) OpenDroppedFile(*chosen);
+  if (chosen.has_value()) OpenFile(*chosen);
 }
 
-void SplitPage::OpenDroppedFile(const QString& path) {
+void SplitPage::OpenFile(const QString& path) {
   const std::string bytes = PathToBytes(path);
   chosen_folder_ = std::string(FolderOf(bytes));
   const Status status = workspace_.Open(bytes, PathToBytes(QFileInfo(path).fileName()));

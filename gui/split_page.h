@@ -45,7 +45,7 @@ class SplitPage : public Page {
   // cut since, or its last cut was refused.
   bool ready() const { return ready_; }
 
-  // "浏览": asks for a file and opens it (see OpenDroppedFile).
+  // "浏览": asks for a file and opens it.
   void Browse();
   // Cuts the document with the settings through the workspace and shows
   // how it went. A cut that was carried out (also one that failed at a
@@ -55,11 +55,11 @@ class SplitPage : public Page {
 
   // Takes a path typed into the path edit. Returns true.
   bool MayLeave() override;
-  bool OpensDroppedFiles() const override { return true; }
-  // Loads `path` as the source document through the workspace, shows it in
-  // the path edit and makes the page ready; "error file!" and not ready
-  // when it does not load.
-  void OpenDroppedFile(const QString& path) override;
+  bool OpensFiles() const override { return true; }
+  // Loads `path` as the source document through the workspace and shows it
+  // in the path edit; the page is then ready, or, when the document did
+  // not load, shows "error file!" and is not ready.
+  void OpenFile(const QString& path) override;
 
  signals:
   // ready() changed.
