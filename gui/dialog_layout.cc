@@ -154,8 +154,7 @@ QSize DialogPixelSize(const DialogLayout& layout) {
 }
 
 QIcon LoadIcon(int number) {
-  static const bool registered = (RegisterIcons(), true);
-  (void)registered;
+  [[maybe_unused]] static const bool registered = (RegisterIcons(), true);
   const QString large = QStringLiteral(":/icons/%1.png").arg(number);
   const QString small = QStringLiteral(":/icons/%1-16.png").arg(number);
   QIcon icon;

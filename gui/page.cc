@@ -1,5 +1,7 @@
 #include "gui/page.h"
 
+#include <utility>
+
 namespace vellumtide {
 
 Page::Page(const DialogLayout& layout, QIcon icon) : layout_(layout), icon_(std::move(icon)) {}

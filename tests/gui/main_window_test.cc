@@ -114,7 +114,7 @@ class MainWindowTest : public QObject {
     SaveShot(h_->window, QStringLiteral("window-start"));
   }
 
-  void TabOrderFollowsTheTemplates() {
+  void TabOrderFollowsTheLayouts() {
     Find<QLineEdit>(kIdcPath)->setFocus(Qt::OtherFocusReason);
     QStringList order{QString::number(kIdcPath)};
     for (int i = 0; i < 7; ++i) {
@@ -122,6 +122,9 @@ class MainWindowTest : public QObject {
       order.push_back(Focused()->objectName());
     }
     QCOMPARE(order, QStringList({"1000", "1001", "1010", "1005", "1011", "1006", "1012", "1007"}));
+    // "路径(&P):" takes the focus to the path edit.
+    QTest::keyClick(Focused(), Qt::Key_P, Qt::AltModifier);
+    QCOMPARE(Focused()->objectName(), QStringLiteral("1000"));
 
     tabs()->setCurrentIndex(1);
     Find<QPushButton>(kIdcGenerate)->setFocus(Qt::OtherFocusReason);

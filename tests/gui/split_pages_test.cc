@@ -237,7 +237,7 @@ class SplitPagesTest : public QObject, public WindowFixture {
 
   // A full cut from "切割文档": parts on disk, the workspace holding them for
   // the generator page before "切分完成!" shows, the button disabled again.
-  void CutWritesThePartsAndRelays() {
+  void CutWritesThePartsForTheGenerator() {
     const QString path = Write(QStringLiteral("小说.txt"), NumberedLines(10));
     Browse(path);
     QTest::mouseClick(Find<QCheckBox>(kIdcLinesCheck), Qt::LeftButton);

@@ -62,7 +62,8 @@ class WindowDropTest : public QObject, public WindowFixture {
   void cleanup() { CheckAndDestroyWindow(); }
 
   // Dropped onto the path edit or anywhere else on the page, the file is
-  // browsed: loaded, shown, relayed, and ready to cut. No dialog opens.
+  // browsed: loaded, shown, known to the workspace, and ready to cut. No
+  // dialog opens.
   void DropOnTheSplitPageBrowsesTheFile_data() {
     QTest::addColumn<int>("target");
     QTest::newRow("on the path edit") << kIdcPath;
