@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <memory>
 
 #include "gui/prompter.h"
 
@@ -24,9 +25,8 @@ QMessageBox* NewMessageBox(QWidget* owner, const QString& text) {
 }
 
 void QtPrompter::ShowMessage(QWidget* owner, const QString& text) {
-  QMessageBox* box = NewMessageBox(owner, text);
+  const std::unique_ptr<QMessageBox> box(NewMessageBox(owner, text));
   box->exec();
-  delete box;
 }
 
 std::optional<QString> QtPrompter::OpenFile(QWidget* owner, const OpenFileRequest& request) {

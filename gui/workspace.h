@@ -1,13 +1,15 @@
 // Workspace: what the pages of the main window share. It holds the source
-// document loaded on the split page and the outcome of the last cut. The
+// document loaded on the split page and the report of the last cut. The
 // split page opens documents and cuts through it; the information page
-// shows what it says of the document; the generator page lists the parts of
-// its last cut. Pages never refer to one another, only to the workspace.
+// shows the measures of the document that loaded; the generator page lists
+// the parts of the last cut. Pages never refer to one another, only to the
+// workspace.
 #ifndef VELLUMTIDE_GUI_WORKSPACE_H_
 #define VELLUMTIDE_GUI_WORKSPACE_H_
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "base/status.h"
 #include "split/source_document.h"
@@ -38,8 +40,6 @@ class Workspace {
   // Returns the measures of the document that loaded last (all zero and
   // empty before the first).
   const DocumentFacts& loaded() const { return loaded_; }
-  // Returns the source document as the last Open left it.
-  const SourceDocument& document() const { return document_; }
 
   // Makes `path` the path that names the parts of the next cut; the lines
   // stay those of the document.
