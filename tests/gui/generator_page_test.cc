@@ -41,6 +41,12 @@ class GeneratorPageTest : public QObject, public WindowFixture {
 
  private:
   GeneratorPage& page() { return window().generator_page(); }
+  // Returns the paths of parts 1 to `count` named `name` in the test folder.
+  QStringList PartFiles(const QString& name, int count) {
+    QStringList files;
+    for (const QString& part : PartNames(name, count)) files.push_back(File(part + QStringLiteral(".txt")));
+    return files;
+  }
   void ShowGenerator() { h_->tabs()->setCurrentIndex(1); }
   QListWidget* List() { return Find<QListWidget>(kIdcFileList); }
   QStringList Items() {
@@ -95,7 +101,7 @@ class GeneratorPageTest : public QObject, public WindowFixture {
   void ListsThePartsOfTheLastCutInPartOrder() {
     const QString source = Write(QStringLiteral("小说.txt"), ChapteredNovel(24));
     CutByLines(source, 2);
-    QCOMPARE(CutParts().size(), 12);
+    QCOMPARE(CutParts(), PartFiles(QStringLiteral("小说"), 12));
     ShowGenerator();
     QCOMPARE(Items(), PartNames(QStringLiteral("小说"), 12));
     for (const QString& item : Items()) QVERIFY2(QFile::exists(File(item + ".txt")), qPrintable(item));
@@ -194,7 +200,7 @@ class GeneratorPageTest : public QObject, public WindowFixture {
     QCOMPARE(Items(), QStringList({single}));
     QCOMPARE(page().list_mode(), GeneratorPage::ListMode::kChosenFile);
     QCOMPARE(CountShown(), QStringLiteral("3"));
-    QCOMPARE(CutParts().size(), 3);
+    QCOMPARE(CutParts(), PartFiles(QStringLiteral("小说"), 3));
     SaveShot(page(), QStringLiteral("page-134-new-file"));
 
     QVERIFY(SelectedRows().isEmpty());
@@ -289,7 +295,7 @@ class GeneratorPageTest : public QObject, public WindowFixture {
     const QString other = Write(QStringLiteral("别处/长篇.txt"), ChapteredNovel(4));
     CutByLines(other, 2);
     QCOMPARE(h_->tabs()->currentIndex(), 1);
-    QCOMPARE(CutParts(), QStringList({File(QStringLiteral("别处/长篇1.txt")), File(QStringLiteral("别处/长篇2.txt"))}));
+    QCOMPARE(CutParts(), PartFiles(QStringLiteral("别处/长篇"), 2));
     QCOMPARE(Items(), PartNames(QStringLiteral("小说"), 3));
     Select({1});
     Generate();
