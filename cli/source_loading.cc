@@ -3,21 +3,15 @@
 #include <iostream>
 
 #include "base/path_rules.h"
+#include "cli/messages.h"
 #include "split/source_document.h"
 
 namespace vellumtide::cli {
 
 bool LoadSource(const std::string& path, SourceDocument* doc) {
-  switch (doc->Load(path, std::string(FileNameOf(path)))) {
-    case LoadOutcome::kLoaded:
-      return true;
-    case LoadOutcome::kCannotOpen:
-      std::cerr << "error file!\n";
-      return false;
-    case LoadOutcome::kNotRead:
-      std::cerr << "error file!\n" << path << ": the text could not be read\n";
-      return false;
-  }
+  if (doc->Load(path, std::string(FileNameOf(path))).ok()) return true;
+  std::cerr << kMsgErrorFile << '\n';
+  if (doc->opened()) std::cerr << path << ": the text could not be read\n";
   return false;
 }
 

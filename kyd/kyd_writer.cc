@@ -1,10 +1,12 @@
 #include "kyd/kyd_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "base/file_io.h"
 #include "base/path_rules.h"
@@ -37,7 +39,7 @@ Status KydBatchWriter::ReadInput(const std::string& path) {
   if (!status.ok()) return status;
   // The length is a hint only: the file may be a pipe, or change meanwhile.
   // One byte more than expected tells that the end has been reached.
-  if (length >= SIZE_MAX - 1) return Status::Error(path + ": too large");
+  if (length >= SIZE_MAX - 1) return Status::InvalidArgument(path, "too large");
   std::size_t wanted = std::max<std::size_t>(static_cast<std::size_t>(length) + 1, 64 * 1024);
   input_size_ = 0;
   for (;;) {
@@ -63,7 +65,8 @@ KydWriteResult KydBatchWriter::Write(const std::string& path) {
   } catch (const std::bad_alloc&) {
     KydWriteResult result;
     result.output_path = path.empty() ? std::string() : KydOutputPath(path);
-    result.status = Status::Error("not enough memory to convert " + path);
+    result.failure = KydFailure::kNoMemory;
+    result.status = Status::FromErrno(path, ENOMEM);
     return result;
   }
 }
@@ -71,14 +74,16 @@ KydWriteResult KydBatchWriter::Write(const std::string& path) {
 KydWriteResult KydBatchWriter::Convert(const std::string& path) {
   KydWriteResult result;
   if (path.empty()) {
-    result.status = Status::Error("no input file given");
+    result.failure = KydFailure::kNoInput;
+    result.status = Status::InvalidArgument("", "no input file given");
     return result;
   }
   result.output_path = KydOutputPath(path);
 
   Status status = ReadInput(path);
   if (!status.ok()) {
-    result.status = Status::Error("cannot read " + status.message());
+    result.failure = KydFailure::kCannotRead;
+    result.status = std::move(status);
     return result;
   }
   ConvertText(std::string_view(input_.get(), input_size_), map_, &book_, kFrontRoom);
@@ -102,7 +107,8 @@ KydWriteResult KydBatchWriter::Convert(const std::string& path) {
 
   status = ReplaceFileAtomically(result.output_path, std::string_view(stored, stored_size));
   if (!status.ok()) {
-    result.status = Status::Error("cannot write " + status.message());
+    result.failure = KydFailure::kCannotWrite;
+    result.status = std::move(status);
     return result;
   }
   result.chapters = info.written;

@@ -8,7 +8,7 @@
   vellumtide-N.png  the program's picture in the desktop's icon theme, N x N:
               16 redrawn, 64, 128 and 256 the 32 x 32 picture enlarged
 
-Usage: scripts/make-icons.py [OUTPUT_DIR]   (default: resources/icons)
+Usage: scripts/make-icons.py [OUTPUT_DIR]   (default: gui/resources/icons)
 """
 import os
 import struct
@@ -147,7 +147,7 @@ def split_page(size):
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "resources", "icons")
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "gui", "resources", "icons")
     os.makedirs(out, exist_ok=True)
     for name, canvas in (("128.png", closed_book()), ("130.png", open_book()),
                          ("137.png", split_page(32)), ("137-16.png", split_page(16)),
