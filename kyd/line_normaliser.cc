@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "kyd/simd.h"
+#include "base/simd.h"
 
 namespace vellumtide {
 
@@ -45,7 +45,7 @@ constexpr Lookup kParenLookup = MakeLookup(kParenthesisTable);
 
 constexpr bool IsBracket(unsigned char b) { return b == '[' || b == ']' || b == '(' || b == ')'; }
 
-#ifdef VELLUMTIDE_KYD_SSE2
+#ifdef VELLUMTIDE_SSE2
 // Returns bit k set when byte k of the 16 at `p` is a bracket byte.
 unsigned BracketMask(const unsigned char* p) {
   const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -186,59 +186,6 @@ unsigned char* ConvertFrom(const unsigned char* in, std::size_t n, std::size_t i
   }
 }
 
-#ifdef VELLUMTIDE_KYD_AVX2
-// CopyLineTo's loop over whole 32-byte chunks from `*i`: returns the
-// line's length once an LF is found, or SIZE_MAX with `*i` at the rest.
-__attribute__((target("avx2"))) std::size_t CopyChunksAvx2(const char* p, std::size_t n, char* out,
-                                                            std::size_t* i, std::size_t* bracket) {
-  const __m256i line_feed = _mm256_set1_epi8('\n');
-  const __m256i parens_mask = _mm256_set1_epi8(static_cast<char>(0xFE)), parens = _mm256_set1_epi8(0x28);
-  const __m256i squares_mask = _mm256_set1_epi8(0x06), squares = _mm256_set1_epi8(0x5F);
-  for (; n - *i >= 32; *i += 32) {
-    const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + *i));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + *i), chunk);
-    const unsigned feeds = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(chunk, line_feed)));
-    const unsigned hits = static_cast<unsigned>(_mm256_movemask_epi8(
-        _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_and_si256(chunk, parens_mask), parens),
-                        _mm256_cmpeq_epi8(_mm256_or_si256(chunk, squares_mask), squares))));
-    if ((feeds | hits) == 0) continue;
-    if (hits != 0 && *bracket == SIZE_MAX) *bracket = *i + static_cast<std::size_t>(std::countr_zero(hits));
-    if (feeds != 0) return *i + static_cast<std::size_t>(std::countr_zero(feeds));
-  }
-  return SIZE_MAX;
-}
-
-#endif
-
-#ifdef VELLUMTIDE_KYD_SSE2
-// As CopyChunksAvx2, over 16-byte chunks.
-std::size_t CopyChunks(const char* p, std::size_t n, char* out, std::size_t* i, std::size_t* bracket) {
-#ifdef VELLUMTIDE_KYD_AVX2
-  if (HasAvx2()) {
-    const std::size_t length = CopyChunksAvx2(p, n, out, i, bracket);
-    if (length != SIZE_MAX) return length;
-  }
-#endif
-  const __m128i line_feed = _mm_set1_epi8('\n');
-  const __m128i parens_mask = _mm_set1_epi8(static_cast<char>(0xFE)), parens = _mm_set1_epi8(0x28);
-  const __m128i squares_mask = _mm_set1_epi8(0x06), squares = _mm_set1_epi8(0x5F);
-  for (; n - *i >= 16; *i += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + *i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + *i), chunk);
-    const unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, line_feed)));
-    // "(" and ")" are 0x28 and 0x29; "[" and "]" are 0x5B and 0x5D, which
-    // with bits 1 and 2 set give 0x5F (as do "Y" and "_": a hint only).
-    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(chunk, parens_mask), parens),
-                     _mm_cmpeq_epi8(_mm_or_si128(chunk, squares_mask), squares))));
-    if ((feeds | hits) == 0) continue;
-    if (hits != 0 && *bracket == SIZE_MAX) *bracket = *i + static_cast<std::size_t>(std::countr_zero(hits));
-    if (feeds != 0) return *i + static_cast<std::size_t>(std::countr_zero(feeds));
-  }
-  return SIZE_MAX;
-}
-#endif
-
 }  // namespace
 
 std::size_t NormaliseLineTo(std::string_view line, char* out) {
@@ -247,26 +194,6 @@ std::size_t NormaliseLineTo(std::string_view line, char* out) {
   unsigned char* o = reinterpret_cast<unsigned char*>(out);
   const std::size_t marker = NextMarker(in, 0, FindBracket(in, 0, n), n);
   return static_cast<std::size_t>(ConvertFrom(in, n, 0, marker, o) - o);
-}
-
-std::size_t CopyLineTo(std::string_view text, char* out, std::size_t* first_bracket) {
-  const char* p = text.data();
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  std::size_t bracket = SIZE_MAX;
-#ifdef VELLUMTIDE_KYD_SSE2
-  const std::size_t length = CopyChunks(p, n, out, &i, &bracket);
-  if (length != SIZE_MAX) {
-    *first_bracket = std::min(bracket, length);
-    return length;
-  }
-#endif
-  for (; i < n && p[i] != '\n'; ++i) {
-    out[i] = p[i];
-    if (bracket == SIZE_MAX && IsBracket(static_cast<unsigned char>(p[i]))) bracket = i;
-  }
-  *first_bracket = std::min(bracket, i);
-  return i;
 }
 
 std::size_t NormaliseCopiedLine(std::string_view line, std::size_t first_bracket, char* out) {

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "kyd/rare_chars.h"
-#include "kyd/simd.h"
+#include "base/simd.h"
 
 namespace vellumtide {
 namespace {
@@ -29,7 +29,7 @@ struct BlockMasks {
   Mask mid;
 };
 
-#ifdef VELLUMTIDE_KYD_SSE2
+#ifdef VELLUMTIDE_SSE2
 BlockMasks MasksOf(const unsigned char* p) {
   const __m128i a0 = _mm_set1_epi8(static_cast<char>(0xA0));
   const __m128i x80 = _mm_set1_epi8(static_cast<char>(0x80));
@@ -192,7 +192,7 @@ class RareCharWalk {
   const RareCharMap& map_;
 };
 
-#ifdef VELLUMTIDE_KYD_AVX2
+#ifdef VELLUMTIDE_AVX2
 __attribute__((target("avx2"))) BlockMasks MasksOfAvx2(const unsigned char* p) {
   const __m256i a0 = _mm256_set1_epi8(static_cast<char>(0xA0));
   const __m256i x80 = _mm256_set1_epi8(static_cast<char>(0x80));
@@ -218,8 +218,8 @@ __attribute__((target("avx2"), flatten)) void RunAvx2(unsigned char* p, std::siz
 template <bool kLfEndsLines>
 void RunWalk(char* data, std::size_t size, const RareCharMap& map) {
   unsigned char* p = reinterpret_cast<unsigned char*>(data);
-#ifdef VELLUMTIDE_KYD_AVX2
-  if (HasAvx2()) return RunAvx2<kLfEndsLines>(p, size, map);
+#ifdef VELLUMTIDE_AVX2
+  if (simd::HasAvx2()) return RunAvx2<kLfEndsLines>(p, size, map);
 #endif
   RareCharWalk<kLfEndsLines>(p, size, map).Run();
 }

@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "base/file_io.h"
-#include "kyd/simd.h"
+#include "base/simd.h"
 
 namespace vellumtide {
 namespace {
@@ -43,7 +43,7 @@ void XorPair(unsigned char* p, std::uint32_t r) {
   p[1] ^= static_cast<unsigned char>(r >> 8);
 }
 
-#ifdef VELLUMTIDE_KYD_SSE2
+#ifdef VELLUMTIDE_SSE2
 // Returns the low 32 bits of the products of the four lanes of `a` with
 // `mul` (SSE2 has no 32-bit multiply that keeps the low half).
 __m128i MultiplyLow(__m128i a, __m128i mul) {
@@ -53,7 +53,7 @@ __m128i MultiplyLow(__m128i a, __m128i mul) {
                             _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
 }
 
-#ifdef VELLUMTIDE_KYD_AVX2
+#ifdef VELLUMTIDE_AVX2
 // The AVX2 form of XorBlocks below: eight lanes to a register, and a
 // multiply that keeps the low half.
 __attribute__((target("avx2"))) void XorBlocksAvx2(unsigned char* p, std::size_t size, std::size_t* i,
@@ -84,8 +84,8 @@ __attribute__((target("avx2"))) void XorBlocksAvx2(unsigned char* p, std::size_t
 
 // XORs whole blocks from `*i` on and advances `*i` and the lanes.
 void XorBlocks(unsigned char* p, std::size_t size, std::size_t* i, std::uint32_t* lanes) {
-#ifdef VELLUMTIDE_KYD_AVX2
-  if (HasAvx2()) return XorBlocksAvx2(p, size, i, lanes);
+#ifdef VELLUMTIDE_AVX2
+  if (simd::HasAvx2()) return XorBlocksAvx2(p, size, i, lanes);
 #endif
   constexpr int kVectors = kLanes / 4;
   __m128i state[kVectors];

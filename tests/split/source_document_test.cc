@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/line_cases.h"
 #include "tests/support/temp_dir.h"
 
 namespace vellumtide {
@@ -19,13 +20,7 @@ std::vector<std::string> LinesOf(const SourceDocument& doc) {
   return lines;
 }
 
-struct LineCase {
-  const char* name;
-  std::string bytes;
-  std::vector<std::string> lines;
-};
-
-class LineRulesTest : public ::testing::TestWithParam<LineCase> {};
+class LineRulesTest : public ::testing::TestWithParam<testing::LineCase> {};
 
 TEST_P(LineRulesTest, SplitsTextIntoLines) {
   TempDir dir;
@@ -35,26 +30,8 @@ TEST_P(LineRulesTest, SplitsTextIntoLines) {
   EXPECT_EQ(doc.line_count(), static_cast<std::int32_t>(GetParam().lines.size()));
 }
 
-using std::string_literals::operator""s;
-
-INSTANTIATE_TEST_SUITE_P(
-    Rules, LineRulesTest,
-    ::testing::Values(
-        LineCase{"Empty", "", {}},
-        LineCase{"CrLf", "a\r\nb", {"a", "b"}},
-        LineCase{"FinalCrLfBeginsNoLine", "a\r\nb\r\n", {"a", "b"}},
-        LineCase{"LoneLf", "a\nb\n", {"a", "b"}},
-        LineCase{"TwoEndsGiveEmptyLine", "a\n\nb", {"a", "", "b"}},
-        LineCase{"OnlyLineEnds", "\r\n\n", {"", ""}},
-        LineCase{"LoneCrStays", "a\rb\n", {"a\rb"}},
-        LineCase{"TrailingLoneCr", "a\r", {"a\r"}},
-        LineCase{"CrBeforeCrLf", "a\r\r\nb", {"a\r", "b"}},
-        LineCase{"EndOfTextStops", "a\x1a" "b\r\n", {"a"}},
-        LineCase{"EndOfTextFirst", "\x1a" "a\r\n", {}},
-        LineCase{"EndOfTextAfterLineEnd", "a\r\n\x1a\r\n", {"a"}},
-        LineCase{"NulInLine", "a\0b\nc"s, {"a\0b"s, "c"}},
-        LineCase{"GbkBytesKept", "\xd0\xa1\xcb\xb5\r\n\xb5\xda\n", {"\xd0\xa1\xcb\xb5", "\xb5\xda"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, LineRulesTest, ::testing::ValuesIn(testing::LineRuleCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct MeasureCase {
   std::uint64_t length;
