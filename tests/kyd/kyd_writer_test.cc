@@ -14,6 +14,7 @@
 #include "tests/kyd/kyd_test_util.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_data.h"
 
 namespace vellumtide {
 namespace {
@@ -34,26 +35,24 @@ class KydWriterTest : public ::testing::Test {
 };
 
 TEST_F(KydWriterTest, StoresTheFiftyEightByteExample) {
-  const KydWriteResult result = Convert(dir_.Write("book.txt", "abc\r\ndef\r\n"));
+  const KydWriteResult result = Convert(dir_.Write("book.txt", testing::ReadTestData("book.txt")));
   ASSERT_TRUE(result.ok()) << result.status.message();
   EXPECT_EQ(result.output_path, dir_.File("book.kyd"));
   EXPECT_EQ(result.chapters, 1);
   EXPECT_EQ(result.chapters_left_out, 0);
   EXPECT_EQ(result.time, 1000000000u);
-  EXPECT_EQ(Hex(ReadFileOrDie(dir_.File("book.kyd"))),
-            "8C 18 C0 A6 B6 18 9E 41 6A 54 BF EC 13 00 61 6C 29 77 70 76 81 6C 8F 46 D3 7B 2B 69 6C 33 C0 30 "
-            "AB 2B A4 0C 3F 35 CA 56 44 66 F2 48 48 41 11 1C E7 6B 4D 2C E4 61 13 6D 63 63 7A 6B 64 73");
+  EXPECT_EQ(Hex(ReadFileOrDie(dir_.File("book.kyd"))), Hex(testing::ReadTestData("book.kyd")));
   EXPECT_EQ(dir_.List(), (std::vector<std::string>{"book.kyd", "book.txt"}));
 }
 
 TEST_F(KydWriterTest, RoundTripThroughTheReader) {
-  ASSERT_TRUE(Convert(dir_.Write("book.txt", "intro\n$Ch1\ntext\n$Ch2")).ok());
+  ASSERT_TRUE(Convert(dir_.Write("book.txt", testing::ReadTestData("chapters.txt"))).ok());
   const std::string stored = ReadFileOrDie(dir_.File("book.kyd"));
   EXPECT_EQ(stored.size(), 80u);
   KydFile file;
   ASSERT_TRUE(ReadKydFile(dir_.File("book.kyd"), &file).ok());
   EXPECT_EQ(file.time, 1000000000u);
-  EXPECT_EQ(file.plain.size(), 76u);
+  EXPECT_EQ(Hex(file.plain), Hex(testing::ReadTestData("chapters.plain")));
   EXPECT_EQ(file.layout.title, "book");
   ASSERT_EQ(file.layout.chapters.size(), 2u);
   EXPECT_EQ(file.layout.chapters[1].title, "Ch2");
