@@ -206,7 +206,7 @@ TEST(SourceDeletedTest, AfterLoadingTheSplitStillWritesEveryPart) {
   EXPECT_EQ(report.completed_runs, 1);
   EXPECT_EQ(report.parts.size(), 3u);
   for (int k = 1; k <= 3; ++k) {
-    EXPECT_EQ(testing::ReadFileOrDie(dir.File("novel" + std::to_string(k) + ".txt")), testing::CrLfLines(10, 8));
+    EXPECT_EQ(testing::ReadFileOrDie(PartPath(source, k)), testing::CrLfLines(10, 8));
   }
 }
 
