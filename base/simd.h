@@ -41,8 +41,28 @@ struct Sse2 {
   static Bytes Equal(Bytes a, Bytes b) { return _mm_cmpeq_epi8(a, b); }
   static Bytes And(Bytes a, Bytes b) { return _mm_and_si128(a, b); }
   static Bytes Or(Bytes a, Bytes b) { return _mm_or_si128(a, b); }
+  static Bytes Xor(Bytes a, Bytes b) { return _mm_xor_si128(a, b); }
+  // The smaller and the larger of each pair of unsigned bytes.
+  static Bytes Min(Bytes a, Bytes b) { return _mm_min_epu8(a, b); }
+  static Bytes Max(Bytes a, Bytes b) { return _mm_max_epu8(a, b); }
   // Returns bit k set when byte k of `v` has its top bit set.
   static std::uint32_t TopBits(Bytes v) { return static_cast<std::uint32_t>(_mm_movemask_epi8(v)); }
+
+  // The same register as 32-bit words.
+  static Bytes SplatWord(std::uint32_t w) { return _mm_set1_epi32(static_cast<int>(w)); }
+  static Bytes AddWords(Bytes a, Bytes b) { return _mm_add_epi32(a, b); }
+  static Bytes HighHalves(Bytes a) { return _mm_srli_epi32(a, 16); }
+  // Returns the low 32 bits of each product (SSE2 has no multiply that
+  // keeps the low half of four).
+  static Bytes MultiplyWords(Bytes a, Bytes b) {
+    const __m128i even = _mm_mul_epu32(a, b);
+    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+  }
+  // Returns the words of `a`, then those of `b`, each cut to 16 bits with
+  // signed saturation, in order.
+  static Bytes PackWords(Bytes a, Bytes b) { return _mm_packs_epi32(a, b); }
 };
 #endif
 
@@ -70,8 +90,22 @@ struct Avx2 {
   __attribute__((target("avx2"))) static Bytes Equal(Bytes a, Bytes b) { return _mm256_cmpeq_epi8(a, b); }
   __attribute__((target("avx2"))) static Bytes And(Bytes a, Bytes b) { return _mm256_and_si256(a, b); }
   __attribute__((target("avx2"))) static Bytes Or(Bytes a, Bytes b) { return _mm256_or_si256(a, b); }
+  __attribute__((target("avx2"))) static Bytes Xor(Bytes a, Bytes b) { return _mm256_xor_si256(a, b); }
+  __attribute__((target("avx2"))) static Bytes Min(Bytes a, Bytes b) { return _mm256_min_epu8(a, b); }
+  __attribute__((target("avx2"))) static Bytes Max(Bytes a, Bytes b) { return _mm256_max_epu8(a, b); }
   __attribute__((target("avx2"))) static std::uint32_t TopBits(Bytes v) {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+  }
+
+  __attribute__((target("avx2"))) static Bytes SplatWord(std::uint32_t w) {
+    return _mm256_set1_epi32(static_cast<int>(w));
+  }
+  __attribute__((target("avx2"))) static Bytes AddWords(Bytes a, Bytes b) { return _mm256_add_epi32(a, b); }
+  __attribute__((target("avx2"))) static Bytes HighHalves(Bytes a) { return _mm256_srli_epi32(a, 16); }
+  __attribute__((target("avx2"))) static Bytes MultiplyWords(Bytes a, Bytes b) { return _mm256_mullo_epi32(a, b); }
+  // The pack works within 128-bit halves; the words are put back in order.
+  __attribute__((target("avx2"))) static Bytes PackWords(Bytes a, Bytes b) {
+    return _mm256_permute4x64_epi64(_mm256_packs_epi32(a, b), _MM_SHUFFLE(3, 1, 2, 0));
   }
 };
 #endif

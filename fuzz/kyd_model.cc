@@ -12,10 +12,11 @@ namespace {
 
 using PhoneticMap = std::map<unsigned char, unsigned char>;
 
-template <typename Table>
-PhoneticMap MapOf(const Table& table) {
+PhoneticMap MapOf(unsigned char PhoneticEntry::*run) {
   PhoneticMap map;
-  for (const PhoneticPair& pair : table) map[pair.in] = pair.out;
+  for (const PhoneticEntry& entry : kPhoneticTable) {
+    if (entry.*run != 0) map[entry.in] = entry.*run;
+  }
   return map;
 }
 
@@ -51,8 +52,8 @@ std::vector<std::string_view> ModelLines(std::string_view bytes) {
 }
 
 std::string ModelNormalise(std::string_view line, bool* saw_marker) {
-  static const PhoneticMap square = MapOf(kSquareBracketTable);
-  static const PhoneticMap paren = MapOf(kParenthesisTable);
+  static const PhoneticMap square = MapOf(&PhoneticEntry::square);
+  static const PhoneticMap paren = MapOf(&PhoneticEntry::paren);
   *saw_marker = false;
   std::string out;
   const PhoneticMap* run = nullptr;

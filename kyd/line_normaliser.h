@@ -15,18 +15,20 @@
 
 namespace vellumtide {
 
-// One entry of a run's table: an input byte below 0x80 and what it becomes.
-// An output above 0x80 is written after the symbol lead byte kSymbolLead.
-struct PhoneticPair {
+// A stand-in byte (below 0x80) and what it becomes inside a run opened by
+// "[[[[" and inside a run opened by "((((": a phonetic letter, or the second
+// byte (above 0x80) of a symbol written after the lead byte kSymbolLead; 0
+// where the byte stays as it is in that kind of run.
+struct PhoneticEntry {
   unsigned char in;
-  unsigned char out;
+  unsigned char square;
+  unsigned char paren;
 };
 
 inline constexpr unsigned char kSymbolLead = 0xAD;
 
-// The table of runs opened by "[[[[" and of runs opened by "((((".
-extern const std::array<PhoneticPair, 44> kSquareBracketTable;
-extern const std::array<PhoneticPair, 45> kParenthesisTable;
+// Every stand-in byte of either kind of run, ascending.
+extern const std::array<PhoneticEntry, 50> kPhoneticTable;
 
 // Writes the converted form of `line` (a line without its line end) to
 // `out` and returns the number of bytes written, never more than
