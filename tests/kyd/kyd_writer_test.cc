@@ -1,9 +1,7 @@
 #include "kyd/kyd_writer.h"
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -12,7 +10,6 @@
 
 #include "kyd/kyd_reader.h"
 #include "tests/kyd/kyd_test_util.h"
-#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_data.h"
 
@@ -194,58 +191,16 @@ TEST_P(KydTitleTest, OutputPathAndTitle) {
 INSTANTIATE_TEST_SUITE_P(Cases, KydTitleTest, ::testing::ValuesIn(kTitleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Failures: the result is false, an existing output is untouched, and no
-// temporary file is left.
+// The faults of reading and writing files, and that nothing changes on
+// disk then, are tried through the program and the batch writer in
+// tests/faults/.
 TEST_F(KydWriterTest, EmptyPathFails) {
   const KydWriteResult result = Convert("");
   EXPECT_FALSE(result.ok());
-  EXPECT_FALSE(result.status.message().empty());
-}
-
-TEST_F(KydWriterTest, MissingInputKeepsExistingOutput) {
-  dir_.Write("book.kyd", "old");
-  const KydWriteResult result = Convert(dir_.File("book.txt"));
-  EXPECT_FALSE(result.ok());
-  EXPECT_NE(result.status.message().find("book.txt"), std::string::npos) << result.status.message();
-  EXPECT_EQ(ReadFileOrDie(dir_.File("book.kyd")), "old");
-  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"book.kyd"}));
-}
-
-TEST_F(KydWriterTest, FolderAsInputFails) {
-  ASSERT_EQ(::mkdir(dir_.File("folder.txt").c_str(), 0755), 0);
-  EXPECT_FALSE(Convert(dir_.File("folder.txt")).ok());
-  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"folder.txt"}));
-}
-
-TEST_F(KydWriterTest, OutputNameTakenByFolderFails) {
-  const std::string input = dir_.Write("book.txt", "text");
-  ASSERT_EQ(::mkdir(dir_.File("book.kyd").c_str(), 0755), 0);
-  dir_.Write("book.kyd/inside", "kept");
-  const KydWriteResult result = Convert(input);
-  EXPECT_FALSE(result.ok());
-  EXPECT_NE(result.status.message().find("book.kyd"), std::string::npos) << result.status.message();
-  EXPECT_EQ(ReadFileOrDie(dir_.File("book.kyd/inside")), "kept");
-  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"book.kyd", "book.txt"}));
-}
-
-TEST_F(KydWriterTest, MissingFolderFails) {
-  EXPECT_FALSE(Convert(dir_.File("nowhere/book.txt")).ok());
+  EXPECT_EQ(result.failure, KydFailure::kNoInput);
+  EXPECT_EQ(result.status.code(), StatusCode::kInvalidArgument);
+  EXPECT_EQ(result.status.message(), "no input file given");
   EXPECT_TRUE(dir_.List().empty());
-}
-
-using testing::FileSizeLimit;
-
-TEST_F(KydWriterTest, WriteFailureKeepsExistingOutputAndLeavesNoTemporary) {
-  const std::string input = dir_.Write("book.txt", std::string(100000, 'x'));
-  dir_.Write("book.kyd", "old");
-  KydWriteResult result;
-  {
-    FileSizeLimit limit(1000);
-    result = Convert(input);
-  }
-  EXPECT_FALSE(result.ok());
-  EXPECT_EQ(ReadFileOrDie(dir_.File("book.kyd")), "old");
-  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"book.kyd", "book.txt"}));
 }
 
 }  // namespace
