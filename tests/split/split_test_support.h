@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/path_rules.h"
 #include "split/source_document.h"
 #include "split/split_engine.h"
 #include "tests/support/temp_dir.h"
@@ -60,7 +61,7 @@ class SplitFixture : public ::testing::Test {
     report_ = SplitEngine::Split(doc_, settings);
     return report_;
   }
-  std::string Part(int k) const { return dir_.File("novel" + std::to_string(k) + ".txt"); }
+  std::string Part(int k) const { return PartPath(dir_.File("novel.txt"), k); }
   // Checks that report_.parts names parts 1, 2, ... in order with their
   // lengths and line counts on disk.
   void ExpectReportedPartsOnDisk() const {
