@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "base/path_rules.h"
@@ -52,6 +54,10 @@ Status OpenForReading(const std::string& path, UniqueFd* fd, std::uint64_t* leng
   return Status::OK();
 }
 
+namespace {
+
+// Reads up to `size` bytes from `fd` into `out`, fewer only when the file
+// ends first; `*got` tells how many.
 Status ReadFully(int fd, char* out, std::size_t size, std::size_t* got, const std::string& path) {
   std::size_t done = 0;
   while (done < size) {
@@ -69,37 +75,43 @@ Status ReadFully(int fd, char* out, std::size_t size, std::size_t* got, const st
   return Status::OK();
 }
 
-namespace {
-
-Status ReadToEnd(int fd, const std::string& path, std::size_t capacity, std::string* contents) {
-  contents->clear();
-  for (;;) {
-    const std::size_t old_size = contents->size();
-    contents->resize(capacity);
-    std::size_t got = 0;
-    const Status status = ReadFully(fd, contents->data() + old_size, capacity - old_size, &got, path);
-    contents->resize(old_size + got);
-    if (!status.ok()) return status;
-    if (old_size + got < capacity) return Status::OK();
-    capacity *= 2;
-  }
-}
+// A file of unknown length is read in pieces of at least this size.
+constexpr std::size_t kSmallestRead = 64 * 1024;
 
 }  // namespace
 
-Status ReadRemainder(int fd, const std::string& path, std::string* contents) {
-  return ReadToEnd(fd, path, 64 * 1024, contents);
+Status ReadAll(int fd, const std::string& path, std::uint64_t expected, LargeBuffer* buffer, std::size_t* size) {
+  *size = 0;
+  if (expected >= SIZE_MAX - 1) return Status::InvalidArgument(path, "too large");
+  // One byte more than expected tells that the end has been reached.
+  std::size_t wanted = std::max<std::size_t>(static_cast<std::size_t>(expected) + 1, kSmallestRead);
+  for (;;) {
+    if (buffer->size() < wanted && !buffer->Resize(wanted, *size)) throw std::bad_alloc();
+    std::size_t got = 0;
+    const Status status = ReadFully(fd, buffer->data() + *size, buffer->size() - *size, &got, path);
+    *size += got;
+    if (!status.ok()) return status;
+    if (*size < buffer->size()) return Status::OK();
+    if (buffer->size() > SIZE_MAX / 2) return Status::InvalidArgument(path, "too large");
+    wanted = 2 * buffer->size();
+  }
 }
 
-Status ReadWholeFile(const std::string& path, std::string* contents) {
+Status ReadWholeFile(const std::string& path, LargeBuffer* buffer, std::size_t* size) {
   UniqueFd fd;
   std::uint64_t length = 0;
   Status status = OpenForReading(path, &fd, &length);
-  if (!status.ok()) return status;
-  // The length is a hint only: the file may be a pipe, or change meanwhile.
-  status = ReadToEnd(fd.get(), path, length > 0 ? static_cast<std::size_t>(length) + 1 : 64 * 1024, contents);
+  if (status.ok()) status = ReadAll(fd.get(), path, length, buffer, size);
   if (!status.ok()) return status;
   return fd.Close(path);
+}
+
+Status ReadWholeFile(const std::string& path, std::string* contents) {
+  LargeBuffer buffer;
+  std::size_t size = 0;
+  const Status status = ReadWholeFile(path, &buffer, &size);
+  contents->assign(buffer.data() != nullptr ? buffer.data() : "", status.ok() ? size : 0);
+  return status;
 }
 
 BufferedFileWriter::BufferedFileWriter() = default;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "split/line_reader_shim.h"
+#include "base/line_reader.h"
 #include "split/source_document.h"
 
 namespace vellumtide {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "base/path_rules.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -26,7 +27,7 @@ class CliSplitTest : public ::testing::Test {
     for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\n";
     source_ = dir_.Write("小说.txt", text);
   }
-  std::string Part(int k) const { return dir_.File("小说" + std::to_string(k) + ".txt"); }
+  std::string Part(int k) const { return PartPath(source_, k); }
 
   TempDir dir_;
   std::string source_;

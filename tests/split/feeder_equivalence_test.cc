@@ -1,7 +1,7 @@
 // The same texts split through the loaded document and through the file read
 // as it goes: every part must be the same, byte for byte, and so must the
-// reports, whatever the line ends, the lengths of the lines against the cap
-// and against the stream's buffer, and the mode.
+// reports and the measures, whatever the line ends, the lengths of the lines
+// against the cap and against the stream's buffer, and the mode.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "base/path_rules.h"
 #include "tests/split/split_test_support.h"
+#include "tests/support/line_cases.h"
 
 namespace vellumtide {
 namespace {
@@ -58,24 +59,26 @@ std::string MixedText(int lines, int longest, int crlf_percent, std::uint32_t se
   return text;
 }
 
-const TextCase kTexts[] = {
-    {"Empty", ""},
-    {"CrLf", "one\r\ntwo\r\nthree\r\n"},
-    {"Lf", "one\ntwo\nthree\n"},
-    {"LoneCr", "a\rb\r\n\rc\n\r\n\r"},
-    {"CrBeforeCrLf", "a\r\r\nb\r\r\n"},
-    {"EndOfText", "a\r\nb\x1a" "c\r\nd\r\n"},
-    {"EndOfTextAfterLineEnd", "a\r\nb\r\n\x1a\r\n"},
-    {"NoFinalLineEnd", "a\r\nb\nlast"},
-    {"EmptyLines", "\r\n\n\r\n\na\n\n\r\n"},
-    // 4 x (254 + 2) = 1024: the fourth line reaches a 1 KB cap exactly.
-    {"ExactCapCrLf", Repeat(9, std::string(254, 'x') + "\r\n")},
-    {"ExactCapLf", Repeat(9, std::string(254, 'x') + "\n")},
-    {"LineOverCap", Repeat(3, "short\r\n") + std::string(3000, 'L') + "\r\n" + Repeat(3, "short\n")},
-    {"FirstLineOverCap", std::string(2000, 'F') + "\n" + Repeat(5, "after\r\n")},
-    {"LongLineEndsInCrAtEnd", std::string(5000, 'z') + "\r"},
-    {"Mixed", MixedText(600, 300, 50, 1)},
-};
+// Every text of the line rules, and texts whose lines meet the cap.
+std::vector<TextCase> SmallTexts() {
+  std::vector<TextCase> texts;
+  for (const testing::LineCase& rule : testing::LineRuleCases()) texts.push_back({rule.name, rule.bytes});
+  const TextCase more[] = {
+      {"LfOnly", "one\ntwo\nthree\n"},
+      {"LoneCrs", "a\rb\r\n\rc\n\r\n\r"},
+      {"NoFinalLineEnd", "a\r\nb\nlast"},
+      {"EmptyLines", "\r\n\n\r\n\na\n\n\r\n"},
+      // 4 x (254 + 2) = 1024: the fourth line reaches a 1 KB cap exactly.
+      {"ExactCapCrLf", Repeat(9, std::string(254, 'x') + "\r\n")},
+      {"ExactCapLf", Repeat(9, std::string(254, 'x') + "\n")},
+      {"LineOverCap", Repeat(3, "short\r\n") + std::string(3000, 'L') + "\r\n" + Repeat(3, "short\n")},
+      {"FirstLineOverCap", std::string(2000, 'F') + "\n" + Repeat(5, "after\r\n")},
+      {"LongLineEndsInCrAtEnd", std::string(5000, 'z') + "\r"},
+      {"Mixed", MixedText(600, 300, 50, 1)},
+  };
+  texts.insert(texts.end(), std::begin(more), std::end(more));
+  return texts;
+}
 
 const TextCase kLargeTexts[] = {
     {"MixedLarge", MixedText(3000, 300, 50, 4), true},
@@ -106,6 +109,16 @@ TEST_P(FeederEquivalenceTest, StreamWritesThePartsTheDocumentWrites) {
   TempDir loaded, streamed;
   const std::string loaded_source = loaded.Write("novel.txt", text.text);
   const std::string streamed_source = streamed.Write("novel.txt", text.text);
+  {
+    SourceDocument doc;
+    ASSERT_TRUE(doc.Load(loaded_source, "novel.txt").ok());
+    StreamSource stream(testing::StreamOptionsFor(feeder));
+    ASSERT_TRUE(stream.Open(streamed_source).ok());
+    ASSERT_TRUE(stream.CountLines().ok());
+    EXPECT_EQ(stream.line_count(), doc.line_count());
+    EXPECT_EQ(stream.size_kb(), doc.size_kb());
+    EXPECT_EQ(stream.min_parts(), doc.min_parts());
+  }
   for (const SplitSettings& settings : text.large ? kLargeSettings : kSettings) {
     SCOPED_TRACE(::testing::Message() << "size " << settings.kb_per_part << (settings.size_off ? " off" : " on")
                                       << ", lines " << settings.lines_per_part << (settings.lines_off ? " off" : " on")
@@ -136,7 +149,7 @@ std::string TextAndFeeder(const ::testing::TestParamInfo<std::tuple<TextCase, Fe
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, FeederEquivalenceTest,
-                         ::testing::Combine(::testing::ValuesIn(kTexts),
+                         ::testing::Combine(::testing::ValuesIn(SmallTexts()),
                                             ::testing::Values(Feeder::kStream, Feeder::kStreamReadWrite,
                                                               Feeder::kStreamTinyBuffer)),
                          TextAndFeeder);

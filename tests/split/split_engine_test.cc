@@ -183,7 +183,7 @@ TEST_P(SplitEngineTest, SecondSplitReplacesParts) {
 
 TEST_P(SplitEngineTest, RemoveOldPartsTakesOneToHundredOnly) {
   LoadLines(Lines(1, 1));
-  for (int k = 0; k <= 101; ++k) dir_.Write("novel" + std::to_string(k) + ".txt", "x");
+  for (int k = 0; k <= 101; ++k) dir_.Write(PartPath("novel.txt", k), "x");
   dir_.Write("novelx.txt", "x");
   dir_.Write("novel007.txt", "x");
   // A folder in a part's place is not removed.

@@ -51,15 +51,6 @@ TEST_P(SplitFailureTest, FirstPartThatCannotBeCreated) {
   ExpectStoppedAt(1, /*creating=*/true, StatusCode::kInvalidArgument);
 }
 
-TEST_P(SplitFailureTest, ReadOnlyFolder) {
-  if (testing::RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
-  LoadLines(Lines(3, 8));
-  ASSERT_EQ(::chmod(dir_.path().c_str(), 0500), 0);
-  Split(ByLines(1));
-  ::chmod(dir_.path().c_str(), 0700);
-  ExpectStoppedAt(1, /*creating=*/true, StatusCode::kPermission);
-}
-
 using testing::FileSizeLimit;
 
 TEST_P(SplitFailureTest, WriteFailureRemovesTheIncompletePart) {

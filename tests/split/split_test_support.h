@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/path_rules.h"
 #include "split/source_document.h"
 #include "split/split_engine.h"
 #include "split/stream_source.h"
@@ -119,7 +120,7 @@ class SplitFixture : public ::testing::Test {
     report_ = SplitThrough(feeder_, source_, "novel.txt", settings, StreamOptionsFor(feeder_));
     return report_;
   }
-  std::string Part(int k) const { return dir_.File("novel" + std::to_string(k) + ".txt"); }
+  std::string Part(int k) const { return PartPath(dir_.File("novel.txt"), k); }
   // Checks that report_.parts names parts 1, 2, ... in order with their
   // lengths and line counts on disk.
   void ExpectReportedPartsOnDisk() const {
