@@ -15,26 +15,6 @@
 namespace vellumtide {
 namespace {
 
-// Counts lines, up to the most a line count holds.
-struct LineCounter {
-  static constexpr bool kWatchesChanges = false;  // counting reads the file as it is
-  std::int64_t lines = 0;
-  bool OnLine(const SourceLine&) { return ++lines <= std::numeric_limits<std::int32_t>::max(); }
-  bool ReleaseMemory() { return true; }
-};
-
-// Writes lines into parts cut by a rule.
-struct PartFeed {
-  static constexpr bool kWatchesChanges = true;
-  PartBoundaries rule;
-  PartWriter& parts;
-  bool OnLine(const SourceLine& line) {
-    if (rule.BeginsPart(line.length) && !parts.BeginPart()) return false;
-    return parts.WriteLine(line);
-  }
-  bool ReleaseMemory() { return parts.ReleaseMemory(); }
-};
-
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 }  // namespace
@@ -51,6 +31,7 @@ Status StreamSource::Open(std::string path) {
   file_.fd = -1;
   counted_ = false;
   read_before_ = false;
+  position_ = 0;
   std::uint64_t length = 0;
   Status status = OpenForReading(file_.path, &fd_, &length);
   if (!status.ok()) return status;
@@ -63,18 +44,20 @@ Status StreamSource::Open(std::string path) {
 }
 
 Status StreamSource::CountLines() {
+  Status status = Rewind();
+  if (!status.ok()) return status;
+  char* const buffer = Buffer();
   LineCounter counter;
-  Status status;
-  switch (ReadLines(counter, &status)) {
-    case PassEnd::kDone:
-      break;
-    case PassEnd::kReadFailed:
-      return status;
-    case PassEnd::kStopped:
-    case PassEnd::kChanged:
-      return Status::InvalidArgument(file_.path, "more lines than a line count holds");
+  for (;;) {
+    std::size_t got = 0;
+    status = Read(buffer, options_.buffer_size, &got);
+    if (!status.ok()) return status;
+    if (got == 0 || !counter.Add(std::string_view(buffer, got))) break;
   }
-  line_count_ = static_cast<std::int32_t>(counter.lines);
+  if (counter.lines() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+    return Status::InvalidArgument(file_.path, "more lines than a line count holds");
+  }
+  line_count_ = static_cast<std::int32_t>(counter.lines());
   counted_ = true;
   return Status::OK();
 }
@@ -90,9 +73,9 @@ Status StreamSource::Probe() {
 }
 
 bool StreamSource::FeedLines(PartBoundaries rule, PartWriter& parts) {
-  PartFeed feed{rule, parts};
-  Status status;
-  switch (ReadLines(feed, &status)) {
+  Status status = Rewind();
+  const PassEnd end = status.ok() ? FeedPass(rule, parts, &status) : PassEnd::kReadFailed;
+  switch (end) {
     case PassEnd::kDone:
       break;
     case PassEnd::kStopped:
@@ -114,6 +97,31 @@ bool StreamSource::FeedLines(PartBoundaries rule, PartWriter& parts) {
   return true;
 }
 
+Status StreamSource::Rewind() {
+  if (read_before_ && ::lseek(fd_.get(), 0, SEEK_SET) != 0) return Status::FromErrno(file_.path, errno);
+  read_before_ = true;
+  position_ = 0;
+  return Status::OK();
+}
+
+char* StreamSource::Buffer() {
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(options_.buffer_size);
+  return buffer_.get();
+}
+
+Status StreamSource::Read(char* out, std::size_t size, std::size_t* got) {
+  for (;;) {
+    if (options_.before_read) options_.before_read(position_);
+    const ssize_t n = ::read(fd_.get(), out, size);
+    if (n >= 0) {
+      *got = static_cast<std::size_t>(n);
+      position_ += *got;
+      return Status::OK();
+    }
+    if (errno != EINTR) return Status::FromErrno(file_.path, errno);
+  }
+}
+
 bool StreamSource::Unchanged() const {
   struct stat now;
   if (::fstat(fd_.get(), &now) != 0) return false;
@@ -125,35 +133,23 @@ bool StreamSource::Unchanged() const {
 // ended; a line that fills the whole buffer is measured on as it streams
 // past ("spilled": its bytes before the buffer's first byte), keeping its
 // last byte, which may be the CR of a CR LF.
-template <typename Consumer>
-StreamSource::PassEnd StreamSource::ReadLines(Consumer& consumer, Status* status) {
-  if (read_before_ && ::lseek(fd_.get(), 0, SEEK_SET) != 0) {
-    *status = Status::FromErrno(file_.path, errno);
-    return PassEnd::kReadFailed;
-  }
-  read_before_ = true;
+StreamSource::PassEnd StreamSource::FeedPass(PartBoundaries rule, PartWriter& parts, Status* status) {
   const std::size_t capacity = options_.buffer_size;
-  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(capacity);
-  char* const buffer = buffer_.get();
-
+  char* const buffer = Buffer();
   std::size_t have = 0;       // bytes in the buffer
   std::uint64_t base = 0;     // the file position of buffer[0]
   std::uint64_t spilled = 0;  // bytes of the unfinished line before buffer[0]
   for (;;) {
-    if (options_.before_read) options_.before_read(base + have);
-    const ssize_t n = ::read(fd_.get(), buffer + have, capacity - have);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      *status = Status::FromErrno(file_.path, errno);
-      return PassEnd::kReadFailed;
-    }
-    if (Consumer::kWatchesChanges && !Unchanged()) return PassEnd::kChanged;
-    have += static_cast<std::size_t>(n);
+    std::size_t got = 0;
+    *status = Read(buffer + have, capacity - have, &got);
+    if (!status->ok()) return PassEnd::kReadFailed;
+    if (!Unchanged()) return PassEnd::kChanged;
+    have += got;
 
     LineReader lines(std::string_view(buffer, have));
     const std::size_t text_end = lines.text().size();
-    const bool last = n == 0 || text_end < have;  // the file or the text ends here
-    std::size_t unfinished = 0;                   // where the line not yet ended begins
+    const bool last = got == 0 || text_end < have;  // the file or the text ends here
+    std::size_t unfinished = 0;                     // where the line not yet ended begins
     while (!lines.AtEnd()) {
       const std::string_view line = lines.Next();
       const std::size_t begin = static_cast<std::size_t>(line.data() - buffer);
@@ -163,12 +159,13 @@ StreamSource::PassEnd StreamSource::ReadLines(Consumer& consumer, Status* status
       const SourceLine source_line{base + begin - spilled, spilled + line.size(), ended && buffer[end] == '\r',
                                    spilled == 0 ? line.data() : nullptr};
       spilled = 0;
-      if (!consumer.OnLine(source_line)) return PassEnd::kStopped;
+      if (rule.BeginsPart(source_line.length) && !parts.BeginPart()) return PassEnd::kStopped;
+      if (!parts.WriteLine(source_line)) return PassEnd::kStopped;
       unfinished = lines.position();
     }
     if (last) return PassEnd::kDone;
 
-    if (!consumer.ReleaseMemory()) return PassEnd::kStopped;
+    if (!parts.ReleaseMemory()) return PassEnd::kStopped;
     if (unfinished == 0 && have == capacity) {
       spilled += have - 1;
       base += have - 1;

@@ -92,17 +92,22 @@ class StreamSource : public SplitFeeder {
   PositionalFile* positional_file() override { return &file_; }
 
  private:
-  // How a pass over the file ended: every line read, the consumer stopped
-  // it, a read failed, or the file changed.
+  // How a pass over the file ended: every line read, the part writer
+  // stopped it, a read failed, or the file changed.
   enum class PassEnd { kDone, kStopped, kReadFailed, kChanged };
 
-  // Reads the file from its start and hands each line to
-  // consumer.OnLine(const SourceLine&), calling consumer.ReleaseMemory()
-  // before the buffer is reused; either returning false stops the pass.
-  // With Consumer::kWatchesChanges, a file found changed after a read ends
-  // it. `*status` tells why a pass ended with kReadFailed.
-  template <typename Consumer>
-  PassEnd ReadLines(Consumer& consumer, Status* status);
+  // Reads the file from where it stands to its end (or to the end of its
+  // text) and writes each line into `parts`, a new part where `rule` says;
+  // after every read, a file found changed ends the pass. `*status` tells
+  // why a pass ended with kReadFailed.
+  PassEnd FeedPass(PartBoundaries rule, PartWriter& parts, Status* status);
+
+  // Moves back to the file's start for another pass (not before the first).
+  Status Rewind();
+  // Returns the buffer, made at first use.
+  char* Buffer();
+  // Reads up to `size` bytes at the file position; `*got` is 0 at its end.
+  Status Read(char* out, std::size_t size, std::size_t* got);
 
   // Returns whether the file's size and modification time are those it had
   // when opened.
@@ -112,7 +117,8 @@ class StreamSource : public SplitFeeder {
   PositionalFile file_;
   UniqueFd fd_;
   struct stat opened_ {};
-  bool read_before_ = false;  // the file position has moved since Open
+  bool read_before_ = false;    // the file position has moved since Open
+  std::uint64_t position_ = 0;  // the file position
   std::uint64_t byte_length_ = 0;
   std::int32_t size_kb_ = 0;
   std::int32_t min_parts_ = 0;
