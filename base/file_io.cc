@@ -165,6 +165,63 @@ Status BufferedFileWriter::Append(std::string_view data) {
   return Status::OK();
 }
 
+namespace {
+
+// Returns whether copy_file_range failed with `err` because it cannot copy
+// between the two files at all (file systems, kernel, file kinds), so that
+// reading and writing will do instead.
+bool KernelCannotCopy(int err) {
+  return err == EXDEV || err == ENOSYS || err == EOPNOTSUPP || err == EINVAL;
+}
+
+// Returns whether copy_file_range failed with `err` for want of room in the
+// file it writes, which reading and writing would not mend.
+bool NoRoomToWrite(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG; }
+
+constexpr std::size_t kMaxIo = std::size_t{1} << 30;
+
+}  // namespace
+
+Status BufferedFileWriter::AppendFrom(int from, const std::string& from_path, std::uint64_t offset,
+                                      std::uint64_t length, bool* kernel_copy) {
+  if (length == 0) return Status::OK();
+  Status status = Flush();
+  if (!status.ok()) return status;
+  while (length > 0 && *kernel_copy) {
+    loff_t in = static_cast<loff_t>(offset);
+    const ssize_t n = ::copy_file_range(from, &in, fd_.get(), nullptr, std::min<std::uint64_t>(length, kMaxIo), 0);
+    if (n > 0) {
+      offset += static_cast<std::uint64_t>(n);
+      length -= static_cast<std::uint64_t>(n);
+    } else if (n == 0) {
+      return Status::Corruption(from_path, "ended early");
+    } else if (errno == EINTR) {
+      continue;
+    } else if (KernelCannotCopy(errno)) {
+      *kernel_copy = false;
+    } else if (NoRoomToWrite(errno)) {
+      return Status::FromErrno(path_, errno);
+    } else {
+      break;  // reading and writing below tell which of the two files failed
+    }
+  }
+  while (length > 0) {
+    const std::size_t room = kBufferSize - used_;
+    const ssize_t n = ::pread(from, buffer_.get() + used_, std::min<std::uint64_t>(length, room),
+                              static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Status::FromErrno(from_path, errno);
+    }
+    if (n == 0) return Status::Corruption(from_path, "ended early");
+    used_ += static_cast<std::size_t>(n);
+    offset += static_cast<std::uint64_t>(n);
+    length -= static_cast<std::uint64_t>(n);
+    if (used_ == kBufferSize && !(status = Flush()).ok()) return status;
+  }
+  return Status::OK();
+}
+
 Status BufferedFileWriter::Close() {
   if (!fd_.valid()) return Status::OK();
   Status status = Flush();

@@ -76,6 +76,17 @@ class BufferedFileWriter {
   void Adopt(UniqueFd fd, std::string path);
   // Appends `data` to the current file. REQUIRES: a file is open.
   Status Append(std::string_view data);
+  // Appends `length` bytes of the file `from` (named `from_path` in
+  // errors), starting at `offset`; the file position of `from` is neither
+  // used nor moved. When `*kernel_copy` is set, the bytes are copied inside
+  // the kernel (copy_file_range(2)); when the kernel cannot copy between
+  // these two files, `*kernel_copy` is cleared and they pass through the
+  // buffer, as they always do when it is clear. Returns a failure about
+  // `from_path` when `from` cannot be read (kCorruption when it ends before
+  // `offset` + `length`) and one about path() when this file cannot be
+  // written. REQUIRES: a file is open.
+  Status AppendFrom(int from, const std::string& from_path, std::uint64_t offset, std::uint64_t length,
+                    bool* kernel_copy);
   // Writes what is buffered and closes the file.
   Status Close();
   // Closes the file without reporting errors; buffered bytes are dropped.

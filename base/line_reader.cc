@@ -57,6 +57,48 @@ std::size_t CopyWithVectors(const char* p, std::size_t n, char* out, const ByteP
 }
 #endif
 
+#ifdef VELLUMTIDE_SSE2
+// Counts into `*feeds` the LFs in whole vectors of `p` from `*i` on, up to
+// the vector that holds a 0x1A; leaves `*i` at that vector, or at the bytes
+// too few for a vector.
+template <typename V>
+[[gnu::always_inline]] inline void CountVectors(const char* p, std::size_t n, std::size_t* i, std::uint64_t* feeds) {
+  const typename V::Bytes line_feed = V::Splat('\n');
+  const typename V::Bytes end_of_text = V::Splat(kEndOfText);
+  std::uint64_t count = 0;
+  for (; n - *i >= V::kWidth; *i += V::kWidth) {
+    const typename V::Bytes chunk = V::Load(p + *i);
+    if (V::TopBits(V::Equal(chunk, end_of_text)) != 0) break;
+    count += static_cast<std::uint64_t>(std::popcount(V::TopBits(V::Equal(chunk, line_feed))));
+  }
+  *feeds += count;
+}
+
+#ifdef VELLUMTIDE_AVX2
+__attribute__((target("avx2"), flatten)) void CountVectorsAvx2(const char* p, std::size_t n, std::size_t* i,
+                                                                std::uint64_t* feeds) {
+  CountVectors<simd::Avx2>(p, n, i, feeds);
+}
+#endif
+#endif
+
+// Counts the LFs of `p` before its first 0x1A into `*feeds`. Returns the
+// length of the text: where that 0x1A is, or `n`.
+std::size_t CountLineFeeds(const char* p, std::size_t n, std::uint64_t* feeds) {
+  std::size_t i = 0;
+#ifdef VELLUMTIDE_SSE2
+#ifdef VELLUMTIDE_AVX2
+  if (simd::HasAvx2()) CountVectorsAvx2(p, n, &i, feeds);
+#endif
+  CountVectors<simd::Sse2>(p, n, &i, feeds);
+#endif
+  for (; i < n; ++i) {
+    if (p[i] == kEndOfText) return i;
+    if (p[i] == '\n') ++*feeds;
+  }
+  return n;
+}
+
 }  // namespace
 
 LineReader::LineReader(std::string_view bytes) : text_(bytes) {
@@ -97,6 +139,14 @@ std::string_view LineReader::CopyNext(char* out, const BytePattern& pattern, std
   const std::string_view line = TakeLine(next_ + length);
   *first_match = match < line.size() ? match : line.size();
   return line;
+}
+
+bool LineCounter::Add(std::string_view piece) {
+  if (text_ended_) return false;
+  const std::size_t text = CountLineFeeds(piece.data(), piece.size(), &ended_lines_);
+  if (text > 0) open_line_ = piece[text - 1] != '\n';
+  text_ended_ = text < piece.size();
+  return !text_ended_;
 }
 
 }  // namespace vellumtide

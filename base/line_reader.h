@@ -14,6 +14,7 @@
 #define VELLUMTIDE_BASE_LINE_READER_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace vellumtide {
@@ -70,6 +71,29 @@ class LineReader {
 
   std::string_view text_;
   std::size_t next_ = 0;
+};
+
+// LineCounter: counts the lines of a text handed over in pieces (a file
+// read a buffer at a time), by the rules of LineReader, without looking at
+// the lines one by one.
+//
+//   LineCounter counter;
+//   while (ReadSome(&piece) && counter.Add(piece)) {}
+//   Use(counter.lines());
+class LineCounter {
+ public:
+  // Counts the lines in `piece`, the text's next bytes. Returns false once
+  // the text has ended (a 0x1A was found): later pieces are not part of it.
+  bool Add(std::string_view piece);
+
+  // Returns the lines of the bytes added so far, taken as the whole text
+  // (a last line without a line end counts).
+  std::uint64_t lines() const { return ended_lines_ + (open_line_ ? 1 : 0); }
+
+ private:
+  std::uint64_t ended_lines_ = 0;  // lines ended by a LF
+  bool open_line_ = false;         // bytes follow the last LF
+  bool text_ended_ = false;        // a 0x1A came
 };
 
 }  // namespace vellumtide

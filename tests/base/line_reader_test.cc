@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,8 +52,40 @@ TEST_P(LineRulesTest, CopyNextGivesAndCopiesTheLines) {
   EXPECT_EQ(CopiedLines(GetParam().bytes, kDigitsOrColon), GetParam().lines);
 }
 
+// Whole, and in pieces of every size up to the text's: the count never
+// depends on where the pieces meet.
+TEST_P(LineRulesTest, CounterCountsTheLinesInAnyPieces) {
+  const std::string& bytes = GetParam().bytes;
+  for (std::size_t piece = 1; piece <= std::max<std::size_t>(bytes.size(), 1); ++piece) {
+    LineCounter counter;
+    for (std::size_t at = 0; at < bytes.size() && counter.Add(std::string_view(bytes).substr(at, piece));) at += piece;
+    EXPECT_EQ(counter.lines(), GetParam().lines.size()) << "pieces of " << piece;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rules, LineRulesTest, ::testing::ValuesIn(testing::LineRuleCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LineCounterTest, NothingCountsAfterTheEndOfText) {
+  LineCounter counter;
+  EXPECT_TRUE(counter.Add("a\nb"));
+  EXPECT_FALSE(counter.Add("c\x1a" "d\n"));
+  EXPECT_FALSE(counter.Add("e\nf\n"));
+  EXPECT_EQ(counter.lines(), 2u);
+}
+
+// Long pieces go through the vector paths, with a 0x1A in every place of a
+// vector and LFs around it.
+TEST(LineCounterTest, LongPiecesWithEndOfTextAnywhere) {
+  for (std::size_t at = 0; at < 100; ++at) {
+    std::string text(100, 'x');
+    for (std::size_t i = 3; i < text.size(); i += 7) text[i] = '\n';
+    text[at] = '\x1a';
+    LineCounter counter;
+    counter.Add(text);
+    EXPECT_EQ(counter.lines(), NextLines(text).size()) << "0x1A at " << at;
+  }
+}
 
 TEST(LineReaderTest, TextEndsAtTheFirstEndOfText) {
   EXPECT_EQ(LineReader("ab\x1a" "cd\x1a").text(), "ab");
