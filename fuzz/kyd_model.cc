@@ -74,7 +74,8 @@ std::string ModelNormalise(std::string_view line, bool* saw_marker) {
   return out;
 }
 
-std::string ModelReplaceRare(std::string_view line) {
+std::string ModelReplaceRare(std::string_view line, std::size_t* blanked) {
+  std::size_t blanks = 0;
   std::string out(line);
   std::size_t i = 0;
   while (i < out.size()) {
@@ -85,6 +86,7 @@ std::string ModelReplaceRare(std::string_view line) {
     }
     if (i + 1 == out.size()) {
       out[i] = ' ';
+      ++blanks;
       break;
     }
     const unsigned char t = At(out, i + 1);
@@ -95,10 +97,12 @@ std::string ModelReplaceRare(std::string_view line) {
         out[i + 1] = static_cast<char>(found->second & 0xFF);
       } else {
         out[i] = out[i + 1] = ' ';
+        ++blanks;
       }
     }
     i += 2;
   }
+  if (blanked != nullptr) *blanked += blanks;
   return out;
 }
 
@@ -111,13 +115,8 @@ bool AllCharactersAboveA0(std::string_view line) {
   return true;
 }
 
-ModelBook ModelPlainLayout(std::string_view text, std::string_view title) {
-  constexpr std::uint64_t kMaxPosition = 0xFFFFFF;
-  ModelBook book;
+std::vector<std::string_view> ModelLines(std::string_view text) {
   text = text.substr(0, std::min(text.find('\x1a'), text.size()));
-
-  // Lines: LF ends one (with a CR right before it), a last line without LF
-  // counts, nothing follows a final LF.
   std::vector<std::string_view> lines;
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t lf = text.find('\n', start);
@@ -127,8 +126,13 @@ ModelBook ModelPlainLayout(std::string_view text, std::string_view title) {
     if (lf == std::string_view::npos) break;
     start = lf + 1;
   }
+  return lines;
+}
 
-  for (std::string_view raw : lines) {
+ModelBook ModelPlainLayout(std::string_view text, std::string_view title) {
+  constexpr std::uint64_t kMaxPosition = 0xFFFFFF;
+  ModelBook book;
+  for (std::string_view raw : ModelLines(text)) {
     bool marker = false;
     std::string line = ModelReplaceRare(ModelNormalise(raw, &marker));
     if (!book.content.empty()) book.content.push_back('\r');
