@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kyd/gbk_text.h"
 #include "kyd/line_normaliser.h"
 #include "kyd/simd.h"
 
@@ -77,7 +78,8 @@ void PutTitle(std::string_view title, std::string* out) {
 
 }  // namespace
 
-void ConvertText(std::string_view text, const RareCharMap& map, KydContent* book, std::size_t front_room) {
+void ConvertText(std::string_view text, const RareCharMap& map, KydContent* book, std::size_t front_room,
+                 const std::vector<std::size_t>* heading_lines) {
   const void* eot = text.empty() ? nullptr : std::memchr(text.data(), kEndOfText, text.size());
   if (eot != nullptr) text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(eot) - text.data()));
 
@@ -87,11 +89,19 @@ void ConvertText(std::string_view text, const RareCharMap& map, KydContent* book
   ContentBuilder content(&book->buffer, front_room, text.size() + text.size() / 16 + 64);
   book->start = front_room;
   std::size_t start = 0;
+  std::size_t line = 0;
+  std::size_t next_heading = 0;  // in *heading_lines
   while (start < text.size()) {
     // A leading "$" comes through both conversions unchanged, and the rest
     // of the line converts as if it stood alone, so the "$" is dropped
     // before converting.
-    const bool chapter = text[start] == '$';
+    const bool chapter = heading_lines == nullptr && text[start] == '$';
+    bool heading = false;
+    if (heading_lines != nullptr) {
+      while (next_heading < heading_lines->size() && (*heading_lines)[next_heading] < line) ++next_heading;
+      heading = next_heading < heading_lines->size() && (*heading_lines)[next_heading] == line;
+    }
+    ++line;
     const std::string_view rest = text.substr(start + (chapter ? 1 : 0));
 
     char* out = content.Reserve(1 + rest.size());
@@ -108,6 +118,13 @@ void ConvertText(std::string_view text, const RareCharMap& map, KydContent* book
       length = NormaliseCopiedLine(rest.substr(0, length), first_bracket, out);
     }
     if (chapter && length > 0) book->chapters.push_back({content.size(), length});
+    if (heading) {
+      const std::string_view converted(out, length);
+      const std::string_view title = TrimGbkBlanks(converted);
+      if (!title.empty()) {
+        book->chapters.push_back({content.size() + static_cast<std::size_t>(title.data() - out), title.size()});
+      }
+    }
     content.Commit(length);
   }
   book->end = content.end();
@@ -173,9 +190,9 @@ std::string EncodeLayoutHead(const KydContent& book, std::string_view title,
 }
 
 std::string BuildPlainLayout(std::string_view text, std::string_view title, const RareCharMap& map,
-                             ChapterTableInfo* info) {
+                             ChapterTableInfo* info, const std::vector<std::size_t>* heading_lines) {
   KydContent book;
-  ConvertText(text, map, &book);
+  ConvertText(text, map, &book, 0, heading_lines);
   ChapterTableInfo ignored;
   std::string layout = EncodeLayoutHead(book, title, info != nullptr ? info : &ignored);
   layout += book.content();
