@@ -60,6 +60,18 @@ LoadOutcome SourceDocument::Load(std::string path, std::string file_name) {
   return IndexLines(std::move(bytes), got) ? LoadOutcome::kLoaded : LoadOutcome::kNotRead;
 }
 
+LoadOutcome SourceDocument::LoadText(std::string path, std::string file_name, std::string_view text) {
+  path_ = std::move(path);
+  file_name_ = std::move(file_name);
+  byte_length_ = text.size();
+  size_kb_ = SizeInKb(text.size());
+  min_parts_ = MinimumPartCount(text.size());
+  LargeBuffer bytes = LargeBuffer::Allocate(text.size());
+  if (!bytes.ok()) return LoadOutcome::kNotRead;
+  if (!text.empty()) std::memcpy(bytes.data(), text.data(), text.size());
+  return IndexLines(std::move(bytes), text.size()) ? LoadOutcome::kLoaded : LoadOutcome::kNotRead;
+}
+
 namespace {
 
 // Collects the line ends of a text while it is scanned for line feeds.

@@ -38,6 +38,14 @@ class SourceDocument {
   // at the very end begins no further line, an empty file has no lines.
   LoadOutcome Load(std::string path, std::string file_name);
 
+  // Takes `text` as the document of the file at `path`, as Load takes the
+  // bytes it reads: the GBK text decoded from a file in another encoding
+  // (for a GBK file, its bytes). The measures are those of `text`, the
+  // lines its lines by the rules above. Returns kNotRead when there is not
+  // memory enough or there are too many lines; then the measures are the
+  // new ones and the lines unchanged.
+  LoadOutcome LoadText(std::string path, std::string file_name, std::string_view text);
+
   std::int32_t size_kb() const { return size_kb_; }
   std::int32_t line_count() const { return static_cast<std::int32_t>(line_ends_.size()); }
   std::int32_t min_parts() const { return min_parts_; }

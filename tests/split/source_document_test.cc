@@ -33,6 +33,23 @@ TEST_P(LineRulesTest, SplitsTextIntoLines) {
   ASSERT_EQ(doc.Load(dir.Write("t.txt", GetParam().bytes), "t.txt"), LoadOutcome::kLoaded);
   EXPECT_EQ(LinesOf(doc), GetParam().lines);
   EXPECT_EQ(doc.line_count(), static_cast<std::int32_t>(GetParam().lines.size()));
+  // A text handed over (as decoded from a file) follows the same rules.
+  SourceDocument given;
+  ASSERT_EQ(given.LoadText("t.txt", "t.txt", GetParam().bytes), LoadOutcome::kLoaded);
+  EXPECT_EQ(LinesOf(given), GetParam().lines);
+}
+
+TEST(SourceDocumentTest, LoadTextTakesTheTextsMeasures) {
+  SourceDocument doc;
+  ASSERT_EQ(doc.Load(TempDir().Write("other.txt", "x\ny\n"), "other.txt"), LoadOutcome::kLoaded);
+  const std::string text(1048576, 'a');
+  ASSERT_EQ(doc.LoadText("/books/novel.txt", "novel.txt", text), LoadOutcome::kLoaded);
+  EXPECT_EQ(doc.size_kb(), 1024);
+  EXPECT_EQ(doc.min_parts(), 2);
+  EXPECT_EQ(doc.byte_length(), 1048576u);
+  EXPECT_EQ(doc.line_count(), 1);
+  EXPECT_EQ(doc.path(), "/books/novel.txt");
+  EXPECT_EQ(doc.file_name(), "novel.txt");
 }
 
 using std::string_literals::operator""s;
