@@ -13,6 +13,7 @@ namespace vellumtide {
 namespace {
 
 constexpr std::string_view kNames[] = {"gbk", "gb18030", "utf-8", "utf-16le", "utf-16be", "big5"};
+constexpr std::string_view kLabels[] = {"GBK", "GB18030", "UTF-8", "UTF-16LE", "UTF-16BE", "Big5"};
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
@@ -116,6 +117,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string_view EncodingName(Encoding encoding) { return kNames[static_cast<int>(encoding)]; }
+
+std::string_view EncodingLabel(Encoding encoding) { return kLabels[static_cast<int>(encoding)]; }
 
 std::optional<Encoding> EncodingFromName(std::string_view name) {
   for (Encoding encoding : kAllEncodings) {

@@ -26,6 +26,10 @@ inline constexpr std::array kAllEncodings = {Encoding::kGbk,     Encoding::kGb18
 // "utf-16le", "utf-16be" or "big5".
 std::string_view EncodingName(Encoding encoding);
 
+// Returns the usual spelling: "GBK", "GB18030", "UTF-8", "UTF-16LE",
+// "UTF-16BE" or "Big5".
+std::string_view EncodingLabel(Encoding encoding);
+
 // Returns the encoding EncodingName calls `name` (ASCII letters in any
 // case), or nothing.
 std::optional<Encoding> EncodingFromName(std::string_view name);

@@ -63,7 +63,12 @@ DecodedText NovelDecoder::DecodeFile(const std::string& path) {
     result.status = std::move(status);
     return result;
   }
-  return DecodeSource(source);
+  DecodedText result = DecodeSource(source);
+  // Read errors name the file already; the others are about its text.
+  if (!result.ok() && !result.status.message().starts_with(path + ": ")) {
+    result.status = Status::Error(path + ": " + result.status.message());
+  }
+  return result;
 }
 
 DecodedText NovelDecoder::Decode(std::string_view bytes) {
@@ -88,7 +93,7 @@ DecodedText NovelDecoder::DecodeSource(ByteSource& source) {
       }
     }
     if (!status.ok()) {
-      result.gbk.clear();
+      result.gbk = std::string();
       result.status = std::move(status);
       return result;
     }
@@ -121,7 +126,10 @@ Status NovelDecoder::ChooseEncoding(ByteSource& source, DecodedText* result) {
 
   result->detected = true;
   const EncodingGuess guess = DetectEncoding(head, source.exhausted());
-  if (guess.binary) return Status::Error("this is binary data, not a text");
+  if (guess.binary) {
+    result->binary = true;
+    return Status::Error("this is binary data, not a text");
+  }
   result->encoding = guess.encoding;
   result->bom_length = guess.bom_length;
   source.Consume(guess.bom_length);

@@ -56,6 +56,9 @@ struct DecodedText {
   // OK, or why there is no text: the file cannot be read, it is binary
   // data (with detection only), memory ran out, a converter is missing.
   Status status;
+  // The failure is that the bytes are no text (binary data, found by
+  // detection only).
+  bool binary = false;
   // The text in GBK. For a GBK file, the file's bytes.
   std::string gbk;
   // The file's encoding, as given or detected. Detection says GB18030 for
@@ -88,7 +91,8 @@ class NovelDecoder {
   NovelDecoder(const NovelDecoder&) = delete;
   NovelDecoder& operator=(const NovelDecoder&) = delete;
 
-  // Decodes the file at `path`, reading it piece by piece.
+  // Decodes the file at `path`, reading it piece by piece. A failure's
+  // message names the file.
   DecodedText DecodeFile(const std::string& path);
   // Decodes `bytes`, a whole file held in memory.
   DecodedText Decode(std::string_view bytes);

@@ -38,7 +38,16 @@ Status Simplifier::Open(std::unique_ptr<Simplifier>* simplifier) {
 
 Status Simplifier::Convert(std::string_view utf8, std::string* out) const {
   try {
-    out->append(converter_->Convert(utf8.data(), utf8.size()));
+    // OpenCC stops at a NUL byte, so the text goes in the stretches
+    // between them.
+    for (;;) {
+      const std::size_t nul = utf8.find('\0');
+      const std::string_view stretch = utf8.substr(0, nul);
+      if (!stretch.empty()) out->append(converter_->Convert(stretch.data(), stretch.size()));
+      if (nul == std::string_view::npos) break;
+      out->push_back('\0');
+      utf8.remove_prefix(nul + 1);
+    }
     return Status::OK();
   } catch (const std::exception& e) {
     return Status::Error(std::string("OpenCC failed to convert the text: ") + e.what());

@@ -25,9 +25,10 @@ class Simplifier {
   Simplifier(const Simplifier&) = delete;
   Simplifier& operator=(const Simplifier&) = delete;
 
-  // Appends `utf8` in simplified characters to `*out`. Words are converted
-  // as words (乾隆 stays, 乾燥 becomes 干燥), so a text is best passed in
-  // whole lines. REQUIRES: `utf8` is well-formed UTF-8.
+  // Appends `utf8` in simplified characters to `*out`, NUL bytes
+  // included. Words are converted as words (乾隆 stays, 乾燥 becomes 干燥),
+  // so a text is best passed in whole lines. REQUIRES: `utf8` is
+  // well-formed UTF-8.
   Status Convert(std::string_view utf8, std::string* out) const;
 
   // Returns whether the Han characters of `utf8` are mainly traditional:

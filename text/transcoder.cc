@@ -64,21 +64,9 @@ std::size_t UnitLength(Encoding encoding, std::string_view bytes) {
 }
 
 const char* IconvName(Encoding encoding) {
-  switch (encoding) {
-    case Encoding::kGbk:
-      return "GBK";
-    case Encoding::kGb18030:
-      return "GB18030";
-    case Encoding::kUtf8:
-      return "UTF-8";
-    case Encoding::kUtf16Le:
-      return "UTF-16LE";
-    case Encoding::kUtf16Be:
-      return "UTF-16BE";
-    case Encoding::kBig5:
-      return "CP950";
-  }
-  return "";
+  // Big5 as Windows and most Big5 files have it; the rest by their usual
+  // names.
+  return encoding == Encoding::kBig5 ? "CP950" : EncodingLabel(encoding).data();
 }
 
 TextTranscoder::TextTranscoder(Encoding from, Encoding to)

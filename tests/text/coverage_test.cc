@@ -39,7 +39,7 @@ std::vector<CoverageCase> CoverageCases() {
       // 們 and 這 lie outside GB2312 and the table lacks them; 啰 is in the
       // table and is re-coded, not blanked.
       {"OutsideGb2312", Encode("他們說這是啰們", "GBK"), 4, {"們", "說", "這"}},
-      {"TraditionalNovel", Encode(testing::kTraditionalNovel, "GBK"), 51,
+      {"TraditionalNovel", Encode(testing::kTraditionalNovel, "GBK"), 60,
        {"來", "裡", "張", "門", "煙", "遠", "處", "對", "兒", "說"}},
       // A lead byte at the end of a line, or of the text, shows as a blank.
       {"LeadAtLineEnd", "a\xD6\nb\xD6\r\nc\xD6", 3, {}},

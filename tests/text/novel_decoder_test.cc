@@ -185,6 +185,13 @@ TEST(NovelDecoder, TraditionalTextIsSimplifiedWhenDecoded) {
   }
 }
 
+TEST(NovelDecoder, SimplificationGoesOnPastNulBytes) {
+  const std::string utf8("後來\0他們說", 16);
+  const DecodedText text = DecodeNovel(utf8, {Encoding::kUtf8, SimplifyMode::kYes});
+  ASSERT_TRUE(text.ok());
+  EXPECT_EQ(Hex(text.gbk), Hex(Encode(std::string_view("后来\0他们说", 16), "GBK")));
+}
+
 // A file is decoded piece by piece; characters cut by the pieces' ends,
 // and an ASCII start longer than the detection window, change nothing.
 TEST(NovelDecoder, FileStreamsLikeMemory) {

@@ -8,7 +8,8 @@
 namespace vellumtide::testing {
 
 // Four chapters headed "第一章 …" (no "$"), dialogue, ideographic-space
-// indents, LF line ends; every character is in GB2312.
+// indents, LF line ends; every character is in GB2312. 业 (U+4E1A) puts a
+// byte 0x1A into UTF-16.
 inline constexpr std::string_view kNovel =
     "第一章 雨夜来客\n"
     "　　那天夜里下着大雨，老张坐在门口抽烟，看着远处的山路。\n"
@@ -20,6 +21,7 @@ inline constexpr std::string_view kNovel =
     "第三章 远方的城市\n"
     "　　信里说，二十年前离开村子的弟弟，如今在南方的一座城市里开了一家书店。\n"
     "　　“我们去看看他吧。”女儿说，“他一定很想念你。”\n"
+    "　　女儿刚从大学毕业，还没有去过南方。\n"
     "第四章 启程\n"
     "　　他们收拾好行李，坐上了开往南方的火车。窗外的风景一点一点地变了。\n";
 
@@ -35,6 +37,7 @@ inline constexpr std::string_view kTraditionalNovel =
     "第三章 遠方的城市\n"
     "　　信裡說，二十年前離開村子的弟弟，如今在南方的一座城市裡開了一家書店。\n"
     "　　“我們去看看他吧。”女兒說，“他一定很想念你。”\n"
+    "　　女兒剛從大學畢業，還沒有去過南方。\n"
     "第四章 啟程\n"
     "　　他們收拾好行李，坐上了開往南方的火車。窗外的風景一點一點地變了。\n";
 
