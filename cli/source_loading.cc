@@ -2,23 +2,35 @@
 
 #include <iostream>
 
+#include "base/file_io.h"
 #include "base/path_rules.h"
 #include "split/source_document.h"
 
 namespace vellumtide::cli {
 
-bool LoadSource(const std::string& path, SourceDocument* doc) {
-  switch (doc->Load(path, std::string(FileNameOf(path)))) {
-    case LoadOutcome::kLoaded:
-      return true;
-    case LoadOutcome::kCannotOpen:
+bool LoadSource(const std::string& path, const DecodeOptions& options, const ChapterRule& rule,
+                SourceDocument* doc, NovelText* novel) {
+  {
+    UniqueFd fd;
+    std::uint64_t length = 0;
+    if (!OpenForReading(path, &fd, &length).ok()) {
       std::cerr << "error file!\n";
       return false;
-    case LoadOutcome::kNotRead:
-      std::cerr << "error file!\n" << path << ": the text could not be read\n";
-      return false;
+    }
   }
-  return false;
+  *novel = ReadNovel(path, options, rule);
+  if (!novel->ok()) {
+    std::cerr << "error file!\n"
+              << (novel->text.binary ? novel->text.status.message() : path + ": the text could not be read") << '\n';
+    return false;
+  }
+  const LoadOutcome outcome = doc->LoadText(path, std::string(FileNameOf(path)), novel->text.gbk);
+  novel->text.gbk = std::string();
+  if (outcome != LoadOutcome::kLoaded) {
+    std::cerr << "error file!\n" << path << ": the text could not be read\n";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace vellumtide::cli

@@ -4,15 +4,22 @@
 
 #include <string>
 
+#include "text/chapters.h"
+#include "text/novel_decoder.h"
+#include "text/novel_file.h"
+
 namespace vellumtide {
 class SourceDocument;
 }
 
 namespace vellumtide::cli {
 
-// Loads `path` into `*doc`. On failure prints the reason on stderr ("error
-// file!" when the file cannot be opened) and returns false.
-bool LoadSource(const std::string& path, SourceDocument* doc);
+// Reads `path` as a novel with `options` into `*doc` (its GBK text) and
+// `*novel` (what decoding found, its text released, and the chapters under
+// `rule`). On failure prints the reason on stderr ("error file!" alone
+// when the file cannot be opened) and returns false.
+bool LoadSource(const std::string& path, const DecodeOptions& options, const ChapterRule& rule,
+                SourceDocument* doc, NovelText* novel);
 
 }  // namespace vellumtide::cli
 

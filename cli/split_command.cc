@@ -1,4 +1,4 @@
-// vellumtide-cli split FILE [--size KB | --lines N | --count N] [--json]
+// vellumtide-cli split FILE [--size KB | --lines N | --count N] [--encoding E] [--simplify S] [--json]
 #include <iostream>
 #include <memory>
 #include <string>
@@ -8,6 +8,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/source_loading.h"
+#include "cli/text_options.h"
 #include "split/source_document.h"
 #include "split/split_engine.h"
 #include "split/split_messages.h"
@@ -53,16 +54,19 @@ Command AddSplitCommand(CLI::App& app) {
   struct Options {
     std::string file;
     std::string size, lines, count;
+    TextOptions text;
     bool json = false;
   };
   auto options = std::make_shared<Options>();
   CLI::App* sub = app.add_subcommand("split", "Cut a text file into numbered parts beside it");
-  sub->add_option("FILE", options->file, "GBK text file")->required();
+  sub->add_option("FILE", options->file, "Text file (GBK, GB18030, UTF-8, UTF-16 or Big5); parts are GBK")
+      ->required();
   CLI::Option* size = sub->add_option("--size", options->size, "KB per part (1-1024; default 1000)");
   CLI::Option* lines = sub->add_option("--lines", options->lines, "Lines per part");
   CLI::Option* count = sub->add_option("--count", options->count, "Number of files");
   size->excludes(lines)->excludes(count);
   lines->excludes(count);
+  AddTextOptions(sub, &options->text, false, true);
   sub->add_flag("--json", options->json, "Print one JSON object");
 
   return {sub, [options, sub, size, lines, count]() {
@@ -79,7 +83,10 @@ Command AddSplitCommand(CLI::App& app) {
             }
 
             SourceDocument doc;
-            if (!LoadSource(options->file, &doc)) {
+            NovelText novel;
+            ChapterRule no_chapters;
+            ChapterRule::Parse("none", &no_chapters);
+            if (!LoadSource(options->file, DecodeOptionsOf(options->text), no_chapters, &doc, &novel)) {
               if (options->json) PrintJson({{"source", options->file}, {"failed", "error file!"}});
               return kExitFailed;
             }
@@ -107,8 +114,13 @@ Command AddSplitCommand(CLI::App& app) {
               PrintJson({{"source", doc.path()},
                          {"parts", parts},
                          {"part_count", observer.part_count()},
-                         {"message", kMsgSplitComplete}});
+                         {"message", kMsgSplitComplete},
+                         {"encoding", EncodingName(novel.text.encoding)},
+                         {"simplified", novel.text.simplified},
+                         {"lost", LostJson(novel.text.losses)}});
             } else {
+              const std::string summary = TextSummary(novel.text, ChapterRuleUsed::kDollar, 0, false);
+              if (!summary.empty()) std::cout << doc.path() << ": " << summary << '\n';
               std::cout << kMsgSplitComplete << '\n';
               for (const std::string& part : parts) std::cout << part << '\n';
             }
