@@ -191,9 +191,7 @@ Status ReplaceFileAtomically(const std::string& path, std::string_view data) {
     writer.Abandon();
     ::unlink(temp.c_str());
     // Report the output's name, not the temporary one.
-    std::string message = status.message();
-    if (message.compare(0, temp.size(), temp) == 0) message.replace(0, temp.size(), path);
-    return Status::Error(message);
+    return status.WithPath(path);
   }
   return Status::OK();
 }

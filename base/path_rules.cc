@@ -1,5 +1,7 @@
 #include "base/path_rules.h"
 
+#include <string>
+
 namespace vellumtide {
 
 std::string_view FileNameOf(std::string_view path) {
@@ -19,6 +21,10 @@ std::string PathBase(std::string_view path) {
     return std::string(path);
   }
   return std::string(path.substr(0, path.size() - name.size() + dot));
+}
+
+std::string PartPath(std::string_view source_path, std::int32_t k) {
+  return PathBase(source_path) + std::to_string(k) + ".txt";
 }
 
 }  // namespace vellumtide

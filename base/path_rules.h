@@ -5,6 +5,7 @@
 #ifndef VELLUMTIDE_BASE_PATH_RULES_H_
 #define VELLUMTIDE_BASE_PATH_RULES_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,11 @@ std::string_view FolderOf(std::string_view path);
 // any ".", the whole path is returned. Folder names never count, so
 // "/books/my.novels/novel" gives "/books/my.novels/novel".
 std::string PathBase(std::string_view path);
+
+// Returns the name of split part `k` of `source_path`: PathBase(source_path),
+// then k in decimal, then ".txt" ("/books/novel.txt" gives
+// "/books/novel1.txt" for k = 1).
+std::string PartPath(std::string_view source_path, std::int32_t k);
 
 }  // namespace vellumtide
 

@@ -9,6 +9,7 @@
 
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "cli/messages.h"
 #include "cli/text_options.h"
 #include "kyd/kyd_writer.h"
 #include "kyd/rare_chars.h"
@@ -18,8 +19,6 @@
 namespace vellumtide::cli {
 namespace {
 
-constexpr char kMsgCreateFailed[] = "创建失败!";
-constexpr char kMsgConvertSucceeded[] = "转换成功!";
 constexpr char kSourceDateEpoch[] = "SOURCE_DATE_EPOCH";
 
 // Returns `text` as a count of seconds: decimal digits only, at most what 64
@@ -87,8 +86,9 @@ Command AddConvertCommand(CLI::App& app) {
               const NovelConversion done = converter.Convert(file);
               const KydWriteResult& result = done.kyd;
               if (!result.ok()) {
-                std::cerr << kMsgCreateFailed << ' ' << file << " (" << result.status.message() << ")\n";
-                failed.push_back({{"input", file}, {"reason", result.status.message()}});
+                const std::string reason = ConvertFailureReason(file, result);
+                std::cerr << kMsgCreateFailed << ' ' << file << " (" << reason << ")\n";
+                failed.push_back({{"input", file}, {"reason", reason}});
                 continue;
               }
               const std::vector<std::string> warnings = WarningsFor(result);

@@ -98,8 +98,11 @@ Command AddInspectCommand(CLI::App& app) {
             KydFile file;
             const Status status = ReadKydFile(options->file, &file);
             if (!status.ok()) {
-              std::cerr << "vellumtide-cli: " << status.message() << '\n';
-              if (options->json) PrintJson({{"input", options->file}, {"error", status.message()}});
+              // A file that was read but is no .kyd file says so itself.
+              const std::string error =
+                  status.code() == StatusCode::kCorruption ? status.message() : "cannot read " + status.message();
+              std::cerr << "vellumtide-cli: " << error << '\n';
+              if (options->json) PrintJson({{"input", options->file}, {"error", error}});
               return kExitFailed;
             }
             if (!options->plain.empty()) {

@@ -4,6 +4,7 @@
 
 #include "base/file_io.h"
 #include "base/path_rules.h"
+#include "cli/messages.h"
 #include "split/source_document.h"
 
 namespace vellumtide::cli {
@@ -14,20 +15,22 @@ bool LoadSource(const std::string& path, const DecodeOptions& options, const Cha
     UniqueFd fd;
     std::uint64_t length = 0;
     if (!OpenForReading(path, &fd, &length).ok()) {
-      std::cerr << "error file!\n";
+      std::cerr << kMsgErrorFile << '\n';
       return false;
     }
   }
   *novel = ReadNovel(path, options, rule);
   if (!novel->ok()) {
-    std::cerr << "error file!\n"
-              << (novel->text.binary ? novel->text.status.message() : path + ": the text could not be read") << '\n';
+    std::cerr << kMsgErrorFile << '\n'
+              << (novel->text.status.code() == StatusCode::kCorruption ? novel->text.status.message()
+                                                                       : path + ": the text could not be read")
+              << '\n';
     return false;
   }
-  const LoadOutcome outcome = doc->LoadText(path, std::string(FileNameOf(path)), novel->text.gbk);
+  const Status loaded = doc->LoadText(path, std::string(FileNameOf(path)), novel->text.gbk);
   novel->text.gbk = std::string();
-  if (outcome != LoadOutcome::kLoaded) {
-    std::cerr << "error file!\n" << path << ": the text could not be read\n";
+  if (!loaded.ok()) {
+    std::cerr << kMsgErrorFile << '\n' << path << ": the text could not be read\n";
     return false;
   }
   return true;

@@ -4,41 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "base/path_rules.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "cli/messages.h"
 #include "cli/source_loading.h"
 #include "cli/text_options.h"
 #include "split/source_document.h"
 #include "split/split_engine.h"
-#include "split/split_messages.h"
 
 namespace vellumtide::cli {
 namespace {
-
-// Collects what the engine reports. Messages go to stderr as they come,
-// except the completion, which is the command's result.
-class CliSplitObserver : public SplitObserver {
- public:
-  void ShowMessage(const std::string& text) override {
-    if (text == kMsgSplitComplete) {
-      completed_ = true;
-    } else {
-      std::cerr << text << '\n';
-      last_message_ = text;
-    }
-  }
-  void SplitFinished(std::int32_t part_count) override { part_count_ = part_count; }
-
-  bool completed() const { return completed_; }
-  std::int32_t part_count() const { return part_count_; }
-  const std::string& last_message() const { return last_message_; }
-
- private:
-  bool completed_ = false;
-  std::int32_t part_count_ = 0;
-  std::string last_message_;
-};
 
 std::int32_t ValueOf(const std::string& text, const char* option, const CLI::App* app) {
   const auto value = ParseCount(text);
@@ -87,33 +62,25 @@ Command AddSplitCommand(CLI::App& app) {
             ChapterRule no_chapters;
             ChapterRule::Parse("none", &no_chapters);
             if (!LoadSource(options->file, DecodeOptionsOf(options->text), no_chapters, &doc, &novel)) {
-              if (options->json) PrintJson({{"source", options->file}, {"failed", "error file!"}});
+              if (options->json) PrintJson({{"source", options->file}, {"failed", kMsgErrorFile}});
               return kExitFailed;
             }
 
-            CliSplitObserver observer;
-            SplitEngine engine;
-            const bool accepted = engine.Split(doc, settings, observer);
-            if (!accepted) {
-              if (options->json) PrintJson({{"source", doc.path()}, {"refused", observer.last_message()}});
-              return kExitFailed;
-            }
-            if (!observer.completed()) {
-              // A part could not be written; the engine has said which.
-              if (options->json) {
-                PrintJson({{"source", doc.path()}, {"failed", observer.last_message()}});
-              }
+            const SplitReport report = SplitEngine::Split(doc, settings);
+            if (!report.ok()) {
+              const std::string message = SplitFailureMessage(report);
+              std::cerr << message << '\n';
+              const bool refused = report.outcome != SplitOutcome::kPartFailed;
+              if (options->json) PrintJson({{"source", doc.path()}, {refused ? "refused" : "failed", message}});
               return kExitFailed;
             }
 
             std::vector<std::string> parts;
-            for (std::int32_t k = 1; k <= observer.part_count(); ++k) {
-              parts.push_back(SplitEngine::PartPath(doc.path(), k));
-            }
+            for (const WrittenPart& part : report.parts) parts.push_back(part.path);
             if (options->json) {
               PrintJson({{"source", doc.path()},
                          {"parts", parts},
-                         {"part_count", observer.part_count()},
+                         {"part_count", parts.size()},
                          {"message", kMsgSplitComplete},
                          {"encoding", EncodingName(novel.text.encoding)},
                          {"simplified", novel.text.simplified},

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   file.Set(bytes);
 
   vellumtide::SourceDocument doc;
-  Check(doc.Load(file.path(), "source.txt") == vellumtide::LoadOutcome::kLoaded, "load");
+  Check(doc.Load(file.path(), "source.txt").ok(), "load");
   Check(doc.size_kb() == static_cast<std::int32_t>(size >> 10), "size in KB");
   Check(doc.min_parts() == static_cast<std::int32_t>((size >> 20) + 1), "minimum part count");
 

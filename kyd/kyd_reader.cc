@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "base/file_io.h"
 #include "kyd/kyd_layout.h"
@@ -18,7 +19,7 @@ std::uint32_t GetLittleEndian(std::string_view bytes, std::size_t at, std::size_
   return value;
 }
 
-Status Reject(const std::string& reason) { return Status::Error(reason); }
+Status Reject(std::string reason) { return Status::Corruption("", std::move(reason)); }
 
 }  // namespace
 
@@ -98,11 +99,11 @@ Status ParseKydLayout(std::string_view plain, KydLayout* layout) {
 Status ReadKydFile(const std::string& path, KydFile* file) {
   std::string stored;
   Status status = ReadWholeFile(path, &stored);
-  if (!status.ok()) return Status::Error("cannot read " + status.message());
+  if (!status.ok()) return status;
   KydFile parsed;
   status = DescrambleKyd(stored, &parsed.time, &parsed.plain);
   if (status.ok()) status = ParseKydLayout(parsed.plain, &parsed.layout);
-  if (!status.ok()) return Status::Error(path + ": " + status.message());
+  if (!status.ok()) return status.WithPath(path);
   *file = std::move(parsed);
   return Status::OK();
 }

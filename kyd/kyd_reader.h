@@ -40,16 +40,20 @@ struct KydFile {
 };
 
 // Recovers the time and the plain layout from the stored form `stored`.
-// Fails only when `stored` is shorter than the scramble header.
+// Fails (kCorruption) only when `stored` is shorter than the scramble
+// header.
 Status DescrambleKyd(std::string_view stored, std::uint32_t* time, std::string* plain);
 
-// Parses `plain` into `*layout`. Fails, saying why, unless `plain` starts
-// with the magic, holds a chapter count of 1 to 255 and the title list
-// position 36, exactly that many delimited titles, a 3-byte position per
-// chapter, and positions that point into the content in ascending order.
+// Parses `plain` into `*layout`. Fails with kCorruption, saying why, unless
+// `plain` starts with the magic, holds a chapter count of 1 to 255 and the
+// title list position 36, exactly that many delimited titles, a 3-byte
+// position per chapter, and positions that point into the content in
+// ascending order.
 Status ParseKydLayout(std::string_view plain, KydLayout* layout);
 
-// Reads, descrambles and parses the stored .kyd file at `path`.
+// Reads, descrambles and parses the stored .kyd file at `path`. Returns the
+// read's failure when the file cannot be read, or kCorruption about `path`
+// when its bytes are not a .kyd file; no other failure has that code.
 Status ReadKydFile(const std::string& path, KydFile* file);
 
 }  // namespace vellumtide

@@ -1,10 +1,12 @@
 #include "kyd/kyd_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "base/file_io.h"
 #include "base/path_rules.h"
@@ -37,7 +39,7 @@ Status KydBatchWriter::ReadInput(const std::string& path) {
   if (!status.ok()) return status;
   // The length is a hint only: the file may be a pipe, or change meanwhile.
   // One byte more than expected tells that the end has been reached.
-  if (length >= SIZE_MAX - 1) return Status::Error(path + ": too large");
+  if (length >= SIZE_MAX - 1) return Status::InvalidArgument(path, "too large");
   std::size_t wanted = std::max<std::size_t>(static_cast<std::size_t>(length) + 1, 64 * 1024);
   input_size_ = 0;
   for (;;) {
@@ -77,7 +79,8 @@ KydWriteResult KydBatchWriter::WriteText(const std::string& path, std::string_vi
 KydWriteResult KydBatchWriter::OutOfMemory(const std::string& path) {
   KydWriteResult result;
   result.output_path = path.empty() ? std::string() : KydOutputPath(path);
-  result.status = Status::Error("not enough memory to convert " + path);
+  result.failure = KydFailure::kNoMemory;
+  result.status = Status::FromErrno(path, ENOMEM);
   return result;
 }
 
@@ -85,7 +88,8 @@ KydWriteResult KydBatchWriter::Convert(const std::string& path, const std::strin
                                        const std::vector<std::size_t>* heading_lines) {
   KydWriteResult result;
   if (path.empty()) {
-    result.status = Status::Error("no input file given");
+    result.failure = KydFailure::kNoInput;
+    result.status = Status::InvalidArgument("", "no input file given");
     return result;
   }
   result.output_path = KydOutputPath(path);
@@ -93,7 +97,8 @@ KydWriteResult KydBatchWriter::Convert(const std::string& path, const std::strin
   if (text == nullptr) {
     Status status = ReadInput(path);
     if (!status.ok()) {
-      result.status = Status::Error("cannot read " + status.message());
+      result.failure = KydFailure::kCannotRead;
+      result.status = std::move(status);
       return result;
     }
   }
@@ -119,7 +124,8 @@ KydWriteResult KydBatchWriter::Convert(const std::string& path, const std::strin
 
   const Status status = ReplaceFileAtomically(result.output_path, std::string_view(stored, stored_size));
   if (!status.ok()) {
-    result.status = Status::Error("cannot write " + status.message());
+    result.failure = KydFailure::kCannotWrite;
+    result.status = std::move(status);
     return result;
   }
   result.chapters = info.written;

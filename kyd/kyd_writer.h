@@ -6,9 +6,9 @@
 //
 // Typical use (a page that owns one map for all its conversions):
 //
-//   RareCharMap map_;                       // member, built once
+//   RareCharMap map_;                          // member, built once
 //   KydWriteResult r = KydWriter(path, map_);  // real clock
-//   if (!r.ok()) ShowMessage("创建失败!");      // r.status.message() says why
+//   if (!r.ok()) ...;                          // r.failure and r.status say why
 #ifndef VELLUMTIDE_KYD_KYD_WRITER_H_
 #define VELLUMTIDE_KYD_KYD_WRITER_H_
 
@@ -26,9 +26,20 @@
 
 namespace vellumtide {
 
+// Why a conversion failed.
+enum class KydFailure {
+  kNone,         // it did not
+  kNoInput,      // the input path is empty
+  kCannotRead,   // the input could not be read; status names it
+  kNoMemory,     // the text did not fit in memory
+  kCannotWrite,  // the output could not be written; status names it
+};
+
 // The outcome of one conversion.
 struct KydWriteResult {
-  // OK when the stored .kyd file has been written; otherwise the reason.
+  KydFailure failure = KydFailure::kNone;
+  // OK when the stored .kyd file has been written; otherwise the reason,
+  // about the file named in its path().
   Status status;
   // The .kyd path written (or that would have been written); empty only for
   // an empty input path.

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Vellumtide needs to build, run and test.
 # Idempotent and quiet when everything is present. Run as root.
-#   scripts/install-deps.sh          everything (desktop program included)
+#   scripts/install-deps.sh          everything (desktop program and package included)
 #   scripts/install-deps.sh --core   only what the core, CLI and tests need
 set -euo pipefail
 
 core=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
       libbenchmark-dev libcli11-dev nlohmann-json3-dev time
       libuchardet-dev libpcre2-dev libopencc-dev libopencc-data)
+core+=(bash-completion)  # the cli_docs test runs the completion of vellumtide-cli
 gui=(qt6-base-dev libgl-dev fonts-wqy-zenhei)
+# The Debian package and its test (scripts/package.sh, tests/package/).
+package=(dpkg-dev file desktop-file-utils appstream lintian man-db)
 fuzz=(clang libclang-rt-dev)
 
 wanted=("${core[@]}" "${fuzz[@]}")
-[[ "${1:-}" == "--core" ]] || wanted+=("${gui[@]}")
+[[ "${1:-}" == "--core" ]] || wanted+=("${gui[@]}" "${package[@]}")
 
 missing=()
 for pkg in "${wanted[@]}"; do

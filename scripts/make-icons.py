@@ -5,8 +5,10 @@
   130.png     window icon and About picture (32 x 32): an open book and a cut
   137.png     tab icon of the split settings page (32 x 32) ...
   137-16.png  ... and its small image (16 x 16): a page with a cut line
+  vellumtide-N.png  the program's picture in the desktop's icon theme, N x N:
+              16 redrawn, 64, 128 and 256 the 32 x 32 picture enlarged
 
-Usage: scripts/make-icons.py [OUTPUT_DIR]   (default: resources/icons)
+Usage: scripts/make-icons.py [OUTPUT_DIR]   (default: gui/resources/icons)
 """
 import os
 import struct
@@ -64,6 +66,12 @@ class Canvas:
                 err += dx
                 y0 += sy
 
+    def scaled(self, factor):
+        """Returns a copy enlarged `factor` times, each pixel a square block."""
+        c = Canvas(self.size * factor)
+        c.pixels = [[p for p in row for _ in range(factor)] for row in self.pixels for _ in range(factor)]
+        return c
+
     def png(self):
         raw = b"".join(b"\x00" + b"".join(struct.pack("4B", *p) for p in row) for row in self.pixels)
 
@@ -87,6 +95,19 @@ def closed_book():
         c.line(6, y, 25, y, PAGE_LINE)
     c.line(1, 20, 30, 12, CUT, dash=3)  # the cut
     c.line(1, 21, 30, 13, CUT, dash=3)
+    return c
+
+
+def closed_book_small():
+    """The program's picture redrawn for 16 x 16, where halving would blur it."""
+    c = Canvas(16)
+    c.rect(3, 2, 14, 14, PAGE)          # page edges
+    c.rect(2, 1, 12, 13, COVER)         # cover
+    c.frame(2, 1, 12, 13, INK)
+    c.rect(3, 2, 4, 12, COVER_LIGHT)    # spine
+    c.rect(6, 4, 10, 5, GOLD)           # title plate
+    c.line(3, 15, 14, 15, PAGE_LINE)
+    c.line(0, 11, 15, 5, CUT, dash=3)   # the cut
     return c
 
 
@@ -126,10 +147,14 @@ def split_page(size):
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "resources", "icons")
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "gui", "resources", "icons")
     os.makedirs(out, exist_ok=True)
     for name, canvas in (("128.png", closed_book()), ("130.png", open_book()),
-                         ("137.png", split_page(32)), ("137-16.png", split_page(16))):
+                         ("137.png", split_page(32)), ("137-16.png", split_page(16)),
+                         ("vellumtide-16.png", closed_book_small()),
+                         ("vellumtide-64.png", closed_book().scaled(2)),
+                         ("vellumtide-128.png", closed_book().scaled(4)),
+                         ("vellumtide-256.png", closed_book().scaled(8))):
         with open(os.path.join(out, name), "wb") as f:
             f.write(canvas.png())
 

@@ -1,5 +1,6 @@
 #include "split/source_document.h"
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -26,50 +27,54 @@ SourceDocument::~SourceDocument() = default;
 SourceDocument::SourceDocument(SourceDocument&&) noexcept = default;
 SourceDocument& SourceDocument::operator=(SourceDocument&&) noexcept = default;
 
-LoadOutcome SourceDocument::Load(std::string path, std::string file_name) {
+Status SourceDocument::Load(std::string path, std::string file_name) {
   path_ = std::move(path);
   file_name_ = std::move(file_name);
+  opened_ = false;
 
   UniqueFd fd;
   std::uint64_t length = 0;
-  if (!OpenForReading(path_, &fd, &length).ok()) return LoadOutcome::kCannotOpen;
+  Status status = OpenForReading(path_, &fd, &length);
+  if (!status.ok()) return status;
+  opened_ = true;
   byte_length_ = length;
   size_kb_ = SizeInKb(length);
   min_parts_ = MinimumPartCount(length);
 
-  if (length > std::numeric_limits<std::size_t>::max() - 1) return LoadOutcome::kNotRead;
+  if (length > std::numeric_limits<std::size_t>::max() - 1) return Status::InvalidArgument(path_, "too large");
   LargeBuffer bytes;
   std::size_t got = 0;
   if (length > 0) {
     bytes = LargeBuffer::Allocate(static_cast<std::size_t>(length));
-    if (!bytes.ok()) return LoadOutcome::kNotRead;
+    if (!bytes.ok()) return Status::FromErrno(path_, ENOMEM);
     // A file that shrank since it was measured yields what is left of it.
-    if (!ReadFully(fd.get(), bytes.data(), static_cast<std::size_t>(length), &got, path_).ok()) {
-      return LoadOutcome::kNotRead;
-    }
+    status = ReadFully(fd.get(), bytes.data(), static_cast<std::size_t>(length), &got, path_);
+    if (!status.ok()) return status;
   } else {
     // No length to go by (an empty file, a pipe, a file the kernel makes up
     // as it is read): read whatever the file gives.
     std::string contents;
-    if (!ReadRemainder(fd.get(), path_, &contents).ok()) return LoadOutcome::kNotRead;
+    status = ReadRemainder(fd.get(), path_, &contents);
+    if (!status.ok()) return status;
     bytes = LargeBuffer::Allocate(contents.size());
-    if (!bytes.ok()) return LoadOutcome::kNotRead;
+    if (!bytes.ok()) return Status::FromErrno(path_, ENOMEM);
     if (!contents.empty()) std::memcpy(bytes.data(), contents.data(), contents.size());
     got = contents.size();
   }
-  return IndexLines(std::move(bytes), got) ? LoadOutcome::kLoaded : LoadOutcome::kNotRead;
+  return IndexLines(std::move(bytes), got);
 }
 
-LoadOutcome SourceDocument::LoadText(std::string path, std::string file_name, std::string_view text) {
+Status SourceDocument::LoadText(std::string path, std::string file_name, std::string_view text) {
   path_ = std::move(path);
   file_name_ = std::move(file_name);
+  opened_ = true;
   byte_length_ = text.size();
   size_kb_ = SizeInKb(text.size());
   min_parts_ = MinimumPartCount(text.size());
   LargeBuffer bytes = LargeBuffer::Allocate(text.size());
-  if (!bytes.ok()) return LoadOutcome::kNotRead;
+  if (!bytes.ok()) return Status::FromErrno(path_, ENOMEM);
   if (!text.empty()) std::memcpy(bytes.data(), text.data(), text.size());
-  return IndexLines(std::move(bytes), text.size()) ? LoadOutcome::kLoaded : LoadOutcome::kNotRead;
+  return IndexLines(std::move(bytes), text.size());
 }
 
 namespace {
@@ -128,20 +133,22 @@ std::optional<std::size_t> ScanText(const char* data, std::size_t length, LineEn
 
 }  // namespace
 
-bool SourceDocument::IndexLines(LargeBuffer bytes, std::size_t length) {
+Status SourceDocument::IndexLines(LargeBuffer bytes, std::size_t length) {
   std::vector<std::uint64_t> ends;
   LineEndCollector lines(bytes.data(), ends);
   std::optional<std::size_t> text_length;
   try {
     text_length = ScanText(bytes.data(), length, lines);
-    if (!text_length || !lines.End(*text_length)) return false;
+    if (!text_length || !lines.End(*text_length)) {
+      return Status::InvalidArgument(path_, "more lines than a line count holds");
+    }
   } catch (const std::bad_alloc&) {
-    return false;
+    return Status::FromErrno(path_, ENOMEM);
   }
   bytes_ = std::move(bytes);
   text_length_ = *text_length;
   line_ends_ = std::move(ends);
-  return true;
+  return Status::OK();
 }
 
 std::size_t SourceDocument::line_start(std::int32_t i) const {

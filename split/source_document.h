@@ -10,14 +10,9 @@
 #include <vector>
 
 #include "base/large_buffer.h"
+#include "base/status.h"
 
 namespace vellumtide {
-
-enum class LoadOutcome {
-  kLoaded,      // measures and lines are the file's
-  kCannotOpen,  // the file could not be opened; measures and lines unchanged
-  kNotRead,     // measured, but its text could not be read; lines unchanged
-};
 
 // Size in KB of a file of `length` bytes: whole kibibytes.
 std::int32_t SizeInKb(std::uint64_t length);
@@ -36,15 +31,25 @@ class SourceDocument {
   // anything is opened. Line rules: CR LF and a lone LF end a line, a CR not
   // followed by LF stays in the line, a byte 0x1A ends the text, a line end
   // at the very end begins no further line, an empty file has no lines.
-  LoadOutcome Load(std::string path, std::string file_name);
+  //
+  // Returns OK once measures and lines are the file's. Otherwise returns
+  // why not, and opened() tells how far the load got: when the file could
+  // not be opened, the measures and lines are unchanged; when it was opened
+  // and measured but its text could not be read (a read error, too little
+  // memory, more lines than a line count holds), the measures are the new
+  // file's and the lines unchanged.
+  Status Load(std::string path, std::string file_name);
+
+  // Returns whether the last Load opened the file and took its measures.
+  bool opened() const { return opened_; }
 
   // Takes `text` as the document of the file at `path`, as Load takes the
   // bytes it reads: the GBK text decoded from a file in another encoding
   // (for a GBK file, its bytes). The measures are those of `text`, the
-  // lines its lines by the rules above. Returns kNotRead when there is not
-  // memory enough or there are too many lines; then the measures are the
-  // new ones and the lines unchanged.
-  LoadOutcome LoadText(std::string path, std::string file_name, std::string_view text);
+  // lines its lines by the rules above, and opened() is true. Fails when
+  // there is not memory enough or there are too many lines; then the
+  // measures are the new ones and the lines unchanged.
+  Status LoadText(std::string path, std::string file_name, std::string_view text);
 
   std::int32_t size_kb() const { return size_kb_; }
   std::int32_t line_count() const { return static_cast<std::int32_t>(line_ends_.size()); }
@@ -70,9 +75,10 @@ class SourceDocument {
   std::size_t line_end(std::int32_t i) const { return static_cast<std::size_t>(line_ends_[static_cast<std::size_t>(i)]); }
 
  private:
-  // Splits `bytes` (of which `length` are valid) into lines. Returns false
-  // when there are too many lines to count.
-  bool IndexLines(LargeBuffer bytes, std::size_t length);
+  // Splits `bytes` (of which `length` are valid) into lines.
+  Status IndexLines(LargeBuffer bytes, std::size_t length);
+
+  bool opened_ = false;
 
   std::int32_t size_kb_ = 0;
   std::int32_t min_parts_ = 0;

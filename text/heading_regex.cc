@@ -16,8 +16,8 @@ Status HeadingRegex::Compile(std::string_view pattern, std::unique_ptr<HeadingRe
   if (code == nullptr) {
     PCRE2_UCHAR message[256];
     if (pcre2_get_error_message(error, message, sizeof(message)) < 0) message[0] = 0;
-    return Status::Error(std::string(reinterpret_cast<const char*>(message)) + " at offset " +
-                         std::to_string(offset));
+    return Status::InvalidArgument("", std::string(reinterpret_cast<const char*>(message)) + " at offset " +
+                                           std::to_string(offset));
   }
   pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // slower matching without it, nothing more
   regex->reset(new HeadingRegex(code));

@@ -1,6 +1,7 @@
 #include "text/novel_decoder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -65,9 +66,7 @@ DecodedText NovelDecoder::DecodeFile(const std::string& path) {
   }
   DecodedText result = DecodeSource(source);
   // Read errors name the file already; the others are about its text.
-  if (!result.ok() && !result.status.message().starts_with(path + ": ")) {
-    result.status = Status::Error(path + ": " + result.status.message());
-  }
+  if (!result.ok() && result.status.path().empty()) result.status = result.status.WithPath(path);
   return result;
 }
 
@@ -108,7 +107,7 @@ DecodedText NovelDecoder::DecodeSource(ByteSource& source) {
     CountBlankedCharacters(result.gbk, map_, &result.losses);
   } catch (const std::bad_alloc&) {
     result = DecodedText();
-    result.status = Status::Error("not enough memory to decode the text");
+    result.status = Status::FromErrno("", ENOMEM);
   }
   return result;
 }
@@ -126,10 +125,7 @@ Status NovelDecoder::ChooseEncoding(ByteSource& source, DecodedText* result) {
 
   result->detected = true;
   const EncodingGuess guess = DetectEncoding(head, source.exhausted());
-  if (guess.binary) {
-    result->binary = true;
-    return Status::Error("this is binary data, not a text");
-  }
+  if (guess.binary) return Status::Corruption("", "this is binary data, not a text");
   result->encoding = guess.encoding;
   result->bom_length = guess.bom_length;
   source.Consume(guess.bom_length);

@@ -54,11 +54,9 @@ struct DecodeOptions {
 
 struct DecodedText {
   // OK, or why there is no text: the file cannot be read, it is binary
-  // data (with detection only), memory ran out, a converter is missing.
+  // data (kCorruption; found by detection only), memory ran out, a
+  // converter is missing.
   Status status;
-  // The failure is that the bytes are no text (binary data, found by
-  // detection only).
-  bool binary = false;
   // The text in GBK. For a GBK file, the file's bytes.
   std::string gbk;
   // The file's encoding, as given or detected. Detection says GB18030 for

@@ -22,7 +22,8 @@ NovelConversion NovelConverter::Convert(const std::string& path) {
   done.text = decoder_.DecodeFile(path);
   if (!done.text.ok()) {
     done.kyd.output_path = path.empty() ? std::string() : KydOutputPath(path);
-    done.kyd.status = Status::Error("cannot read " + done.text.status.message());
+    done.kyd.failure = KydFailure::kCannotRead;
+    done.kyd.status = done.text.status;
     return done;
   }
   const ChapterScan scan = FindChapters(done.text.gbk, rule_);

@@ -32,7 +32,7 @@ Status Simplifier::Open(std::unique_ptr<Simplifier>* simplifier) {
     simplifier->reset(new Simplifier(std::move(converter)));
     return Status::OK();
   } catch (const std::exception& e) {
-    return Status::Error(std::string("OpenCC cannot load ") + OPENCC_DEFAULT_CONFIG_TRAD_TO_SIMP + ": " + e.what());
+    return Status::IoError(OPENCC_DEFAULT_CONFIG_TRAD_TO_SIMP, std::string("OpenCC cannot load it: ") + e.what());
   }
 }
 
@@ -50,7 +50,7 @@ Status Simplifier::Convert(std::string_view utf8, std::string* out) const {
     }
     return Status::OK();
   } catch (const std::exception& e) {
-    return Status::Error(std::string("OpenCC failed to convert the text: ") + e.what());
+    return Status::IoError("", std::string("OpenCC failed to convert the text: ") + e.what());
   }
 }
 

@@ -77,7 +77,8 @@ TextTranscoder::~TextTranscoder() = default;
 Status TextTranscoder::Open(Encoding from, Encoding to, std::unique_ptr<TextTranscoder>* transcoder) {
   std::unique_ptr<TextTranscoder> opened(new TextTranscoder(from, to));
   if (!opened->converter_.valid()) {
-    return Status::Error(std::string("the system cannot convert ") + IconvName(from) + " into " + IconvName(to));
+    return Status::InvalidArgument("", std::string("the system cannot convert ") + IconvName(from) + " into " +
+                                           IconvName(to));
   }
   *transcoder = std::move(opened);
   return Status::OK();

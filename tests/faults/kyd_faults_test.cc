@@ -169,7 +169,9 @@ TEST(KydBatchFaultTest, WriterWorksAfterAFailedWrite) {
   {
     testing::FileSizeLimit limit(16 * 1024);
     const KydWriteResult failed = writer.Write(input);
-    EXPECT_EQ(failed.status.message(), "cannot write " + dir.File("book.kyd") + ": File too large");
+    EXPECT_EQ(failed.failure, KydFailure::kCannotWrite);
+    EXPECT_EQ(failed.status.code(), StatusCode::kNoSpace);
+    EXPECT_EQ(failed.status.message(), dir.File("book.kyd") + ": File too large");
   }
   EXPECT_EQ(dir.List(), std::vector<std::string>{"book.txt"});
 

@@ -11,13 +11,16 @@
 
 #include <gtest/gtest.h>
 
-#include "split/split_messages.h"
 #include "tests/faults/fault_support.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace vellumtide {
 namespace {
+
+constexpr char kMsgPartCreateFailed[] = "无法创建分割文件: ";
+constexpr char kMsgPartWriteFailed[] = "写入分割文件失败: ";
+constexpr char kMsgSplitComplete[] = "切分完成!";
 
 using testing::CrLfLines;
 using testing::FileExists;

@@ -17,7 +17,6 @@
 #include "kyd/kyd_writer.h"
 #include "split/source_document.h"
 #include "split/split_engine.h"
-#include "split/split_messages.h"
 #include "tests/faults/fault_support.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
@@ -33,6 +32,7 @@ struct SourceFault {
   // Makes the faulty source in `dir` and returns its path.
   std::function<std::string(const TempDir& dir)> arrange;
   bool opens;             // the file opens but its bytes cannot be read
+  StatusCode code;
   const char* reason;     // the system's reason, as convert reports it
   bool stops_root;        // the fault holds for root too
 };
@@ -58,10 +58,10 @@ std::string ReadFails(const TempDir&) { return "/proc/self/mem"; }
 void PrintTo(const SourceFault& fault, std::ostream* os) { *os << fault.name; }
 
 const SourceFault kSourceFaults[] = {
-    {"Missing", Missing, false, "No such file or directory", true},
-    {"FolderInItsPlace", Folder, false, "Is a directory", true},
-    {"NoPermission", NoPermission, false, "Permission denied", false},
-    {"ReadFails", ReadFails, true, "Input/output error", true},
+    {"Missing", Missing, false, StatusCode::kNotFound, "No such file or directory", true},
+    {"FolderInItsPlace", Folder, false, StatusCode::kInvalidArgument, "Is a directory", true},
+    {"NoPermission", NoPermission, false, StatusCode::kPermission, "Permission denied", false},
+    {"ReadFails", ReadFails, true, StatusCode::kIoError, "Input/output error", true},
 };
 
 class SourceFaultTest : public ::testing::TestWithParam<SourceFault> {
@@ -101,13 +101,15 @@ TEST_P(SourceFaultTest, ConvertSaysCreationFailedAndChangesNothing) {
 TEST_P(SourceFaultTest, DocumentKeepsItsLinesAndLoadsAgain) {
   const std::string good = dir_.Write("good.txt", "one\r\ntwo\r\n");
   SourceDocument doc;
-  ASSERT_EQ(doc.Load(good, "good.txt"), LoadOutcome::kLoaded);
-  EXPECT_EQ(doc.Load(source_, "novel.txt"),
-            GetParam().opens ? LoadOutcome::kNotRead : LoadOutcome::kCannotOpen);
+  ASSERT_TRUE(doc.Load(good, "good.txt").ok());
+  const Status status = doc.Load(source_, "novel.txt");
+  EXPECT_EQ(status.code(), GetParam().code);
+  EXPECT_EQ(status.message(), source_ + ": " + GetParam().reason);
+  EXPECT_EQ(doc.opened(), GetParam().opens);
   EXPECT_EQ(doc.line_count(), 2);
   EXPECT_EQ(doc.line(1), "two");
   EXPECT_EQ(doc.path(), source_);  // the path is taken before anything opens
-  ASSERT_EQ(doc.Load(good, "good.txt"), LoadOutcome::kLoaded);
+  ASSERT_TRUE(doc.Load(good, "good.txt").ok());
   EXPECT_EQ(doc.line_count(), 2);
 }
 
@@ -116,7 +118,9 @@ TEST_P(SourceFaultTest, KydWriterFailsAndConvertsTheNextFile) {
   KydBatchWriter writer(map, ScrambleClock::Fixed(1000000000));
   const KydWriteResult failed = writer.Write(source_);
   EXPECT_FALSE(failed.ok());
-  EXPECT_EQ(failed.status.message(), "cannot read " + source_ + ": " + GetParam().reason);
+  EXPECT_EQ(failed.failure, KydFailure::kCannotRead);
+  EXPECT_EQ(failed.status.code(), GetParam().code);
+  EXPECT_EQ(failed.status.message(), source_ + ": " + GetParam().reason);
   EXPECT_EQ(testing::Snapshot(dir_.path()), before_);
 
   const std::string good = dir_.Write("good.txt", "$one\r\ntwo\r\n");
@@ -155,13 +159,14 @@ void DeleteWhileReading(const std::function<void(const std::string& path, const 
 TEST(SourceDeletedTest, WhileTheDocumentLoads) {
   DeleteWhileReading([](const std::string& path, const std::string& text) {
     SourceDocument doc;
-    const LoadOutcome outcome = doc.Load(path, "novel.txt");
-    if (outcome == LoadOutcome::kLoaded) {
+    const Status status = doc.Load(path, "novel.txt");
+    if (status.ok()) {
       EXPECT_EQ(doc.line_count(), 4000);
       EXPECT_EQ(doc.text(), text);
       EXPECT_EQ(doc.size_kb(), static_cast<std::int32_t>(text.size() >> 10));
     } else {
-      EXPECT_EQ(outcome, LoadOutcome::kCannotOpen);
+      EXPECT_EQ(status.code(), StatusCode::kNotFound);
+      EXPECT_FALSE(doc.opened());
     }
   });
 }
@@ -177,7 +182,8 @@ TEST(SourceDeletedTest, WhileTheKydWriterReads) {
       ASSERT_TRUE(ReadKydFile(output, &file).ok());
       EXPECT_EQ(file.content().size(), 4000u * 31 - 1);  // every line, CR between
     } else {
-      EXPECT_EQ(result.status.message(), "cannot read " + path + ": No such file or directory");
+      EXPECT_EQ(result.failure, KydFailure::kCannotRead);
+      EXPECT_EQ(result.status.message(), path + ": No such file or directory");
       EXPECT_FALSE(testing::FileExists(output));
     }
   });
@@ -189,22 +195,16 @@ TEST(SourceDeletedTest, AfterLoadingTheSplitStillWritesEveryPart) {
   TempDir dir;
   const std::string source = dir.Write("novel.txt", testing::CrLfLines(30, 8));
   SourceDocument doc;
-  ASSERT_EQ(doc.Load(source, "novel.txt"), LoadOutcome::kLoaded);
+  ASSERT_TRUE(doc.Load(source, "novel.txt").ok());
   ASSERT_EQ(::unlink(source.c_str()), 0);
 
-  struct : SplitObserver {
-    void ShowMessage(const std::string& text) override { messages += text; }
-    void SplitFinished(std::int32_t count) override { parts = count; }
-    std::string messages;
-    int parts = 0;
-  } observer;
   SplitSettings settings;
   settings.lines_off = false;
   settings.lines_per_part = 10;
-  SplitEngine engine;
-  EXPECT_TRUE(engine.Split(doc, settings, observer));
-  EXPECT_EQ(observer.messages, kMsgSplitComplete);
-  EXPECT_EQ(observer.parts, 3);
+  const SplitReport report = SplitEngine::Split(doc, settings);
+  EXPECT_TRUE(report.ok());
+  EXPECT_EQ(report.completed_runs, 1);
+  EXPECT_EQ(report.parts.size(), 3u);
   for (int k = 1; k <= 3; ++k) {
     EXPECT_EQ(testing::ReadFileOrDie(dir.File("novel" + std::to_string(k) + ".txt")), testing::CrLfLines(10, 8));
   }

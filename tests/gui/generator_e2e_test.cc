@@ -1,4 +1,4 @@
-// The whole second job through the main sheet, as a user does it: browse a
+// The whole second job through the main window, as a user does it: browse a
 // novel, cut it into a number of files, switch to "文件生成器", select all
 // parts, press Enter for "生成", and read every .kyd file back.
 #include <QCheckBox>
@@ -14,7 +14,8 @@
 #include <QTest>
 
 #include "kyd/kyd_reader.h"
-#include "resources/resource_ids.h"
+#include "gui/control_ids.h"
+#include "gui/workspace.h"
 #include "tests/gui/generator_test_support.h"
 #include "tests/gui/gui_test_support.h"
 
@@ -31,7 +32,7 @@ class GeneratorEndToEndTest : public QObject {
     const QString source = dir.filePath(QStringLiteral("小说.txt"));
     QVERIFY(WriteBytes(source, novel));
 
-    SheetHarness h;
+    WindowHarness h;
     h.prompter.QueueOpenFile(source);
     QTest::mouseClick(h.Find<QPushButton>(kIdcBrowse), Qt::LeftButton);
     QTest::mouseClick(h.Find<QCheckBox>(kIdcCountCheck), Qt::LeftButton);
@@ -39,7 +40,7 @@ class GeneratorEndToEndTest : public QObject {
     count->setFocus(Qt::OtherFocusReason);
     QTest::keyClicks(count, QStringLiteral("7"));
     QTest::keyClick(count, Qt::Key_Tab);
-    QTest::mouseClick(h.apply(), Qt::LeftButton);
+    QTest::mouseClick(h.cut(), Qt::LeftButton);
     QCOMPARE(h.prompter.messages, QStringList({"切分完成!"}));
 
     QTabBar* bar = h.tabs()->tabBar();
@@ -47,7 +48,7 @@ class GeneratorEndToEndTest : public QObject {
     QCOMPARE(h.tabs()->currentIndex(), 1);
     auto* list = h.Find<QListWidget>(kIdcFileList);
     const int parts = list->count();
-    QCOMPARE(parts, h.sheet.open_page().part_count());
+    QCOMPARE(parts, static_cast<int>(h.window.workspace().last_cut().parts.size()));
     QVERIFY(parts >= 2);
     list->setFocus(Qt::TabFocusReason);
     QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
@@ -57,7 +58,7 @@ class GeneratorEndToEndTest : public QObject {
     QTest::keyClick(list, Qt::Key_Return);
     const qint64 after = QDateTime::currentSecsSinceEpoch();
     QCOMPARE(h.prompter.messages, QStringList({"切分完成!", "转换成功!"}));
-    SaveShot(h.sheet, QStringLiteral("sheet-generator-all-converted"));
+    SaveShot(h.window, QStringLiteral("window-generator-all-converted"));
 
     QByteArrayList contents;
     for (int k = 1; k <= parts; ++k) {

@@ -1,6 +1,6 @@
-// The file generator page, driven through the main sheet: the part list
-// after a cut, "新文件", "生成" with its messages, and the files it writes,
-// read back with the core's parser.
+// The generator page, driven through the main window: the part list after
+// a cut, "新文件", "生成" with its messages, and the files it writes, read
+// back with the core's parser.
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -13,10 +13,12 @@
 #include <QTest>
 #include <memory>
 
-#include "resources/resource_ids.h"
+#include "gui/control_ids.h"
+#include "gui/generator_page.h"
+#include "gui/path_text.h"
+#include "gui/workspace.h"
 #include "tests/gui/generator_test_support.h"
 #include "tests/gui/gui_test_support.h"
-#include "ui_framework/path_text.h"
 
 namespace vellumtide::testing {
 namespace {
@@ -34,31 +36,16 @@ QStringList PartNames(const QString& name, int count) {
 
 }  // namespace
 
-class GeneratorPageTest : public QObject, public SheetFixture {
+class GeneratorPageTest : public QObject, public WindowFixture {
   Q_OBJECT
 
  private:
-  CPFileList& page() { return h_->sheet.list_page(); }
-
-  // Browses `source` on the split settings page and cuts it into parts of
-  // `lines_per_part` lines with "切割文档", from the page showing.
-  void Cut(const QString& source, int lines_per_part) {
-    const int showing = h_->tabs()->currentIndex();
-    h_->tabs()->setCurrentIndex(0);
-    prompter().QueueOpenFile(source);
-    QTest::mouseClick(Find<QPushButton>(kIdcBrowse), Qt::LeftButton);
-    if (!Find<QCheckBox>(kIdcLinesCheck)->isChecked()) {
-      QTest::mouseClick(Find<QCheckBox>(kIdcLinesCheck), Qt::LeftButton);
-    }
-    QLineEdit* edit = Find<QLineEdit>(kIdcLinesEdit);
-    edit->setFocus(Qt::OtherFocusReason);
-    edit->clear();
-    QTest::keyClicks(edit, QString::number(lines_per_part));
-    QTest::keyClick(edit, Qt::Key_Tab);
-    h_->tabs()->setCurrentIndex(showing);
-    QTest::mouseClick(h_->apply(), Qt::LeftButton);
-    QCOMPARE(prompter().messages, QStringList({"切分完成!"}));
-    prompter().messages.clear();
+  GeneratorPage& page() { return window().generator_page(); }
+  // Returns the paths of parts 1 to `count` named `name` in the test folder.
+  QStringList PartFiles(const QString& name, int count) {
+    QStringList files;
+    for (const QString& part : PartNames(name, count)) files.push_back(File(part + QStringLiteral(".txt")));
+    return files;
   }
   void ShowGenerator() { h_->tabs()->setCurrentIndex(1); }
   QListWidget* List() { return Find<QListWidget>(kIdcFileList); }
@@ -95,40 +82,39 @@ class GeneratorPageTest : public QObject, public SheetFixture {
 
  private slots:
   void init() {
-    QVERIFY(CreateSheet());
+    QVERIFY(CreateWindow());
     page().SetScrambleClock(ScrambleClock::Fixed(kFixedTime));
   }
 
-  void cleanup() { CheckAndDestroySheet(); }
+  void cleanup() { CheckAndDestroyWindow(); }
 
   void StartsWithTheTableAndAnEmptyList() {
     QCOMPARE(page().rare_char_map().size(), kRareCharPairCount);
     ShowGenerator();
     QCOMPARE(List()->count(), 0);
     QCOMPARE(CountShown(), QStringLiteral("0"));
-    QCOMPARE(page().list_mode(), CPFileList::ListMode::kParts);
+    QCOMPARE(page().list_mode(), GeneratorPage::ListMode::kParts);
   }
 
   // Twelve parts list as 小说1 … 小说12, never in text order, and 1020
   // shows the count.
   void ListsThePartsOfTheLastCutInPartOrder() {
     const QString source = Write(QStringLiteral("小说.txt"), ChapteredNovel(24));
-    Cut(source, 2);
-    QCOMPARE(page().part_count(), 12);
-    QCOMPARE(page().source_path(), PathToBytes(source));
+    CutByLines(source, 2);
+    QCOMPARE(CutParts(), PartFiles(QStringLiteral("小说"), 12));
     ShowGenerator();
     QCOMPARE(Items(), PartNames(QStringLiteral("小说"), 12));
     for (const QString& item : Items()) QVERIFY2(QFile::exists(File(item + ".txt")), qPrintable(item));
     QCOMPARE(CountShown(), QStringLiteral("12"));
     QVERIFY(Find<QLabel>(kIdcPartCount)->alignment() & Qt::AlignRight);
-    QCOMPARE(page().list_mode(), CPFileList::ListMode::kParts);
+    QCOMPARE(page().list_mode(), GeneratorPage::ListMode::kParts);
     QVERIFY(SelectedRows().isEmpty());
     Select({1, 10});
     SaveShot(page(), QStringLiteral("page-134-parts"));
-    SaveShot(h_->sheet, QStringLiteral("sheet-generator-parts"));
+    SaveShot(window(), QStringLiteral("window-generator-parts"));
 
     // A second cut replaces the list when the page next shows.
-    Cut(source, 12);
+    CutByLines(source, 12);
     QCOMPARE(Items().size(), 12);
     h_->tabs()->setCurrentIndex(2);
     ShowGenerator();
@@ -150,7 +136,7 @@ class GeneratorPageTest : public QObject, public SheetFixture {
     QFETCH(QString, source);
     QFETCH(QString, name);
     const QString path = Write(source, ChapteredNovel(6));
-    Cut(path, 2);
+    CutByLines(path, 2);
     ShowGenerator();
     QCOMPARE(Items(), PartNames(name, 3));
     const QString folder = QFileInfo(path).path();
@@ -169,7 +155,7 @@ class GeneratorPageTest : public QObject, public SheetFixture {
   void GenerateConvertsTheSelectedParts() {
     QFETCH(QList<int>, clicked);
     QFETCH(QList<int>, converted);
-    Cut(Write(QStringLiteral("小说.txt"), ChapteredNovel(15)), 3);
+    CutByLines(Write(QStringLiteral("小说.txt"), ChapteredNovel(15)), 3);
     ShowGenerator();
     Select(clicked);
     Generate();
@@ -192,7 +178,7 @@ class GeneratorPageTest : public QObject, public SheetFixture {
   }
   void NothingToConvert() {
     QFETCH(bool, cut);
-    if (cut) Cut(Write(QStringLiteral("小说.txt"), ChapteredNovel(6)), 2);
+    if (cut) CutByLines(Write(QStringLiteral("小说.txt"), ChapteredNovel(6)), 2);
     ShowGenerator();
     QCOMPARE(List()->count(), cut ? 3 : 0);
     Generate();
@@ -204,7 +190,7 @@ class GeneratorPageTest : public QObject, public SheetFixture {
   // converts it whatever is selected, and the parts return when the page
   // shows again.
   void NewFileConvertsThatFileWhateverIsSelected() {
-    Cut(Write(QStringLiteral("小说.txt"), ChapteredNovel(6)), 2);
+    CutByLines(Write(QStringLiteral("小说.txt"), ChapteredNovel(6)), 2);
     ShowGenerator();
     Select({1});
     const QString single = Write(QStringLiteral("单篇.txt"), ChapteredNovel(4));
@@ -212,9 +198,9 @@ class GeneratorPageTest : public QObject, public SheetFixture {
     QCOMPARE(prompter().file_requests.size(), 2);  // "浏览", then "新文件"
     QCOMPARE(prompter().file_requests.back().filter, QStringLiteral("All Files (*.txt)"));
     QCOMPARE(Items(), QStringList({single}));
-    QCOMPARE(page().list_mode(), CPFileList::ListMode::kChosenFile);
+    QCOMPARE(page().list_mode(), GeneratorPage::ListMode::kChosenFile);
     QCOMPARE(CountShown(), QStringLiteral("3"));
-    QCOMPARE(page().part_count(), 3);
+    QCOMPARE(CutParts(), PartFiles(QStringLiteral("小说"), 3));
     SaveShot(page(), QStringLiteral("page-134-new-file"));
 
     QVERIFY(SelectedRows().isEmpty());
@@ -232,25 +218,25 @@ class GeneratorPageTest : public QObject, public SheetFixture {
     h_->tabs()->setCurrentIndex(0);
     ShowGenerator();
     QCOMPARE(Items(), PartNames(QStringLiteral("小说"), 3));
-    QCOMPARE(page().list_mode(), CPFileList::ListMode::kParts);
+    QCOMPARE(page().list_mode(), GeneratorPage::ListMode::kParts);
     Generate();
     QCOMPARE(prompter().messages.back(), QStringLiteral("请选定要转换的文件!"));
   }
 
   void CancelledNewFileChangesNothing() {
-    Cut(Write(QStringLiteral("小说.txt"), ChapteredNovel(9)), 3);
+    CutByLines(Write(QStringLiteral("小说.txt"), ChapteredNovel(9)), 3);
     ShowGenerator();
     Select({0, 2});
     NewFile(std::nullopt);
     QCOMPARE(Items(), PartNames(QStringLiteral("小说"), 3));
     QCOMPARE(SelectedRows(), QList<int>({0, 2}));
-    QCOMPARE(page().list_mode(), CPFileList::ListMode::kParts);
+    QCOMPARE(page().list_mode(), GeneratorPage::ListMode::kParts);
 
     const QString single = Write(QStringLiteral("单篇.txt"), ChapteredNovel(3));
     NewFile(single);
     NewFile(std::nullopt);
     QCOMPARE(Items(), QStringList({single}));
-    QCOMPARE(page().list_mode(), CPFileList::ListMode::kChosenFile);
+    QCOMPARE(page().list_mode(), GeneratorPage::ListMode::kChosenFile);
     QCOMPARE(CountShown(), QStringLiteral("3"));
     QVERIFY(prompter().messages.isEmpty());
   }
@@ -271,7 +257,7 @@ class GeneratorPageTest : public QObject, public SheetFixture {
   // where its .kyd file would go): its failure shows before the second is
   // converted, and the command still ends with "转换成功!".
   void FirstOfTwoSelectedPartsFails() {
-    Cut(Write(QStringLiteral("小说.txt"), ChapteredNovel(9)), 3);
+    CutByLines(Write(QStringLiteral("小说.txt"), ChapteredNovel(9)), 3);
     QVERIFY(QDir().mkdir(File(QStringLiteral("小说1.kyd"))));
     ShowGenerator();
     Select({0, 1});
@@ -290,10 +276,10 @@ class GeneratorPageTest : public QObject, public SheetFixture {
   // Parts of my.novel.txt hold a "." in their names and are still parts:
   // only the selected one is converted.
   void PartsOfASourceWithTwoDots() {
-    Cut(Write(QStringLiteral("my.novel.txt"), ChapteredNovel(9)), 3);
+    CutByLines(Write(QStringLiteral("my.novel.txt"), ChapteredNovel(9)), 3);
     ShowGenerator();
     QCOMPARE(Items(), PartNames(QStringLiteral("my.novel"), 3));
-    QCOMPARE(page().list_mode(), CPFileList::ListMode::kParts);
+    QCOMPARE(page().list_mode(), GeneratorPage::ListMode::kParts);
     Select({1});
     Generate();
     QCOMPARE(prompter().messages, QStringList({"转换成功!"}));
@@ -304,12 +290,12 @@ class GeneratorPageTest : public QObject, public SheetFixture {
   // The list keeps naming the files it was built for, even when a cut of
   // another source runs while it shows: "生成" converts the listed part.
   void ListedPartsStayTheirFilesWhenACutRunsFromThisPage() {
-    Cut(Write(QStringLiteral("小说.txt"), ChapteredNovel(9)), 3);
+    CutByLines(Write(QStringLiteral("小说.txt"), ChapteredNovel(9)), 3);
     ShowGenerator();
     const QString other = Write(QStringLiteral("别处/长篇.txt"), ChapteredNovel(4));
-    Cut(other, 2);
+    CutByLines(other, 2);
     QCOMPARE(h_->tabs()->currentIndex(), 1);
-    QCOMPARE(page().source_path(), PathToBytes(other));
+    QCOMPARE(CutParts(), PartFiles(QStringLiteral("别处/长篇"), 2));
     QCOMPARE(Items(), PartNames(QStringLiteral("小说"), 3));
     Select({1});
     Generate();
@@ -325,7 +311,7 @@ class GeneratorPageTest : public QObject, public SheetFixture {
   // A right click on the list neither selects, nor opens a menu, nor
   // shows anything.
   void RightClickOnTheListDoesNothing() {
-    Cut(Write(QStringLiteral("小说.txt"), ChapteredNovel(9)), 3);
+    CutByLines(Write(QStringLiteral("小说.txt"), ChapteredNovel(9)), 3);
     ShowGenerator();
     Select({0});
     h_->RightClick(List()->viewport(), ItemCentre(2));

@@ -2,15 +2,22 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QWidget>
+
+#include "gui/control_ids.h"
+#include "gui/page.h"
+#include "gui/path_text.h"
 
 namespace vellumtide::testing {
 
@@ -68,19 +75,16 @@ QAction* FakePrompter::PopupMenu(QMenu& menu, const QPoint&) {
   return nullptr;
 }
 
-SheetHarness::SheetHarness() : sheet(nullptr, prompter) {
-  sheet.Create();
-  ShowActive(sheet);
-}
+WindowHarness::WindowHarness() : window(prompter) { ShowActive(window); }
 
-SheetHarness::~SheetHarness() = default;
+WindowHarness::~WindowHarness() = default;
 
-QTabWidget* SheetHarness::tabs() { return sheet.findChild<QTabWidget*>(QStringLiteral("tabs")); }
+QTabWidget* WindowHarness::tabs() { return &window.tabs(); }
 
-QPushButton* SheetHarness::apply() { return sheet.GetButton(kIdApplyNow); }
+QPushButton* WindowHarness::cut() { return &window.cut_button(); }
 
-void SheetHarness::RightClick(QWidget* widget, QPoint pos) {
-  QTest::mouseClick(sheet.windowHandle(), Qt::RightButton, {}, widget->mapTo(&sheet, pos));
+void WindowHarness::RightClick(QWidget* widget, QPoint pos) {
+  QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, widget->mapTo(&window, pos));
 }
 
 QString SaveShot(QWidget& widget, const QString& name) {
@@ -109,24 +113,70 @@ QByteArray ReadBytes(const QString& path) {
   return file.readAll();
 }
 
-bool SheetFixture::CreateSheet() {
-  h_ = std::make_unique<SheetHarness>();
+bool WindowFixture::CreateWindow() {
+  h_ = std::make_unique<WindowHarness>();
   dir_ = std::make_unique<QTemporaryDir>();
-  return dir_->isValid();
+  return h_->window.isActiveWindow() && dir_->isValid();
 }
 
-void SheetFixture::CheckAndDestroySheet() {
+void WindowFixture::CheckAndDestroyWindow() {
   QVERIFY2(prompter().unexpected.isEmpty(), qPrintable(prompter().unexpected.join("; ")));
   QVERIFY(prompter().AllAnswersUsed());
   h_.reset();
   dir_.reset();
 }
 
-QString SheetFixture::Write(const QString& name, const QByteArray& bytes) {
+QString WindowFixture::Write(const QString& name, const QByteArray& bytes) {
   const QString path = File(name);
   QDir().mkpath(QFileInfo(path).path());
   WriteBytes(path, bytes);
   return path;
+}
+
+void WindowFixture::Browse(const std::optional<QString>& answer) {
+  prompter().QueueOpenFile(answer);
+  QTest::mouseClick(Find<QPushButton>(kIdcBrowse), Qt::LeftButton);
+}
+
+void WindowFixture::EnterAndLeave(int id, const QString& text) {
+  QLineEdit* edit = Find<QLineEdit>(id);
+  edit->setFocus(Qt::OtherFocusReason);
+  if (edit->isReadOnly()) {
+    edit->setText(text);
+  } else {
+    edit->clear();
+    bool latin1 = true;
+    for (QChar c : text) latin1 = latin1 && c.unicode() < 0x80;
+    if (latin1) {
+      QTest::keyClicks(edit, text);
+    } else {
+      // Text beyond the keyboard arrives from the input method.
+      QInputMethodEvent input;
+      input.setCommitString(text);
+      QApplication::sendEvent(edit, &input);
+    }
+  }
+  QTest::keyClick(edit, Qt::Key_Tab);
+}
+
+QStringList WindowFixture::CutParts() {
+  QStringList parts;
+  for (const WrittenPart& part : window().workspace().last_cut().parts) parts.push_back(PathFromBytes(part.path));
+  return parts;
+}
+
+void WindowFixture::CutByLines(const QString& source, int lines_per_part) {
+  const int showing = h_->tabs()->currentIndex();
+  h_->tabs()->setCurrentIndex(0);
+  Browse(source);
+  if (!Find<QCheckBox>(kIdcLinesCheck)->isChecked()) {
+    QTest::mouseClick(Find<QCheckBox>(kIdcLinesCheck), Qt::LeftButton);
+  }
+  EnterAndLeave(kIdcLinesEdit, QString::number(lines_per_part));
+  h_->tabs()->setCurrentIndex(showing);
+  QTest::mouseClick(h_->cut(), Qt::LeftButton);
+  QCOMPARE(prompter().messages, QStringList({"切分完成!"}));
+  prompter().messages.clear();
 }
 
 }  // namespace vellumtide::testing

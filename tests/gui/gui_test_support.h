@@ -1,6 +1,6 @@
 // Helpers for the desktop program's Qt tests: a Prompter whose answers are
-// queued in advance, pictures of windows for a person to look at, and small
-// file utilities.
+// queued in advance, the main window ready to drive, pictures of windows
+// for a person to look at, and small file utilities.
 #ifndef VELLUMTIDE_TESTS_GUI_GUI_TEST_SUPPORT_H_
 #define VELLUMTIDE_TESTS_GUI_GUI_TEST_SUPPORT_H_
 
@@ -14,9 +14,10 @@
 #include <memory>
 #include <optional>
 
-#include "app/main_sheet.h"
-#include "ui_framework/prompter.h"
+#include "gui/main_window.h"
+#include "gui/prompter.h"
 
+class QPushButton;
 class QTabWidget;
 class QWidget;
 
@@ -62,38 +63,39 @@ class FakePrompter : public Prompter {
   std::deque<QString> menu_choices_;
 };
 
-// The main sheet with a FakePrompter, created, shown and active.
-class SheetHarness {
+// The main window with a FakePrompter, shown and active.
+class WindowHarness {
  public:
-  SheetHarness();
-  ~SheetHarness();
+  WindowHarness();
+  ~WindowHarness();
 
-  // Returns the control (or standard button) named `id`, searched on every
-  // page that has been created.
+  // Returns the control named `id` (its number), searched on every page.
   template <typename T>
   T* Find(int id) {
-    return sheet.findChild<T*>(QString::number(id));
+    return window.findChild<T*>(QString::number(id));
   }
   QTabWidget* tabs();
-  QPushButton* apply();
+  QPushButton* cut();
   // A right click as the window system delivers it, context menu included.
   void RightClick(QWidget* widget, QPoint pos);
 
   FakePrompter prompter;
-  CMyPropertySheet sheet;
+  MainWindow window;
 };
 
-// Per-test state of the suites that drive the main sheet: a new sheet and
+// Per-test state of the suites that drive the main window: a new window and
 // temporary folder for every test, and at its end the check that every
-// queued answer was used and nothing unqueued was asked.
-class SheetFixture {
+// queued answer was used and nothing unqueued was asked. Also the steps
+// that several suites take.
+class WindowFixture {
  protected:
-  // Call from init(). Returns false when the sheet or folder is not usable.
-  bool CreateSheet();
-  // Call from cleanup(): checks the prompter, then destroys sheet and folder.
-  void CheckAndDestroySheet();
+  // Call from init(). Returns false when the window or folder is not usable.
+  bool CreateWindow();
+  // Call from cleanup(): checks the prompter, then destroys window and folder.
+  void CheckAndDestroyWindow();
 
   FakePrompter& prompter() { return h_->prompter; }
+  MainWindow& window() { return h_->window; }
   template <typename T>
   T* Find(int id) {
     return h_->Find<T>(id);
@@ -104,7 +106,20 @@ class SheetFixture {
   // names. Returns the file's path.
   QString Write(const QString& name, const QByteArray& bytes);
 
-  std::unique_ptr<SheetHarness> h_;
+  // Presses "浏览" on the split page, answering its dialog with `answer`.
+  void Browse(const std::optional<QString>& answer);
+  // Puts `text` into edit `id` (typed when the edit is writable) and leaves
+  // it with the Tab key.
+  void EnterAndLeave(int id, const QString& text);
+  // Returns the part files of the workspace's last cut, which the generator
+  // page lists.
+  QStringList CutParts();
+  // Browses `source` and cuts it into parts of `lines_per_part` lines with
+  // "切割文档", from the page showing; checks that only "切分完成!" showed
+  // and forgets it.
+  void CutByLines(const QString& source, int lines_per_part);
+
+  std::unique_ptr<WindowHarness> h_;
   std::unique_ptr<QTemporaryDir> dir_;
 };
 

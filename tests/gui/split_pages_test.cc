@@ -1,11 +1,10 @@
-// The split settings page and the split information page, driven through
-// the main sheet: mode boxes, validators, browsing, cutting, and the values
-// the sheet relays between the pages.
+// The split page and the information page, driven through the main
+// window: mode boxes, field checks, browsing, cutting, and what the pages
+// learn of each other's work through the workspace.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,10 +13,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
-#include "resources/resource_ids.h"
+#include "gui/control_ids.h"
+#include "gui/info_page.h"
+#include "gui/path_text.h"
+#include "gui/split_page.h"
+#include "gui/workspace.h"
 #include "tests/gui/gui_test_support.h"
-#include "ui_framework/path_text.h"
+#include "tests/support/file_size_limit.h"
 
 namespace vellumtide::testing {
 namespace {
@@ -40,38 +44,12 @@ QByteArray CrLfLines(int first, int last) {
 
 }  // namespace
 
-class SplitPagesTest : public QObject, public SheetFixture {
+class SplitPagesTest : public QObject, public WindowFixture {
   Q_OBJECT
 
  private:
-  CPFileOpen& open_page() { return h_->sheet.open_page(); }
-
-  void Browse(const std::optional<QString>& answer) {
-    prompter().QueueOpenFile(answer);
-    QTest::mouseClick(Find<QPushButton>(kIdcBrowse), Qt::LeftButton);
-  }
-  // Puts `text` into edit `id` (typed when the edit is writable) and leaves
-  // it with the Tab key.
-  void EnterAndLeave(int id, const QString& text) {
-    QLineEdit* edit = Find<QLineEdit>(id);
-    edit->setFocus(Qt::OtherFocusReason);
-    if (edit->isReadOnly()) {
-      edit->setText(text);
-    } else {
-      edit->clear();
-      bool latin1 = true;
-      for (QChar c : text) latin1 = latin1 && c.unicode() < 0x80;
-      if (latin1) {
-        QTest::keyClicks(edit, text);
-      } else {
-        // Text beyond the keyboard arrives from the input method.
-        QInputMethodEvent input;
-        input.setCommitString(text);
-        QApplication::sendEvent(edit, &input);
-      }
-    }
-    QTest::keyClick(edit, Qt::Key_Tab);
-  }
+  SplitPage& split_page() { return window().split_page(); }
+  QPushButton* cut() { return h_->cut(); }
   void ShowInfoPage() { h_->tabs()->setCurrentIndex(2); }
   QString Display(int id) { return Find<QLabel>(id)->text(); }
   // Returns the five displays of the information page, top to bottom.
@@ -82,11 +60,10 @@ class SplitPagesTest : public QObject, public SheetFixture {
 
  private slots:
   void init() {
-    QVERIFY(CreateSheet());
-    QVERIFY(h_->sheet.isActiveWindow());
+    QVERIFY(CreateWindow());
   }
 
-  void cleanup() { CheckAndDestroySheet(); }
+  void cleanup() { CheckAndDestroyWindow(); }
 
   void ModeBoxesActLikeRadioButtonsThatCanAllBeCleared_data() {
     QTest::addColumn<QList<int>>("clicks");
@@ -105,7 +82,7 @@ class SplitPagesTest : public QObject, public SheetFixture {
     for (int id : clicks) QTest::mouseClick(Find<QCheckBox>(id), Qt::LeftButton);
     const int boxes[] = {kIdcSizeCheck, kIdcLinesCheck, kIdcCountCheck};
     const int edits[] = {kIdcSizeEdit, kIdcLinesEdit, kIdcCountEdit};
-    const SplitSettings& s = open_page().settings();
+    const SplitSettings& s = split_page().settings();
     const bool off[] = {s.size_off, s.lines_off, s.count_off};
     for (int i = 0; i < 3; ++i) {
       QCOMPARE(Find<QCheckBox>(boxes[i])->isChecked(), on[i]);
@@ -152,7 +129,7 @@ class SplitPagesTest : public QObject, public SheetFixture {
     if (tick != 0) QTest::mouseClick(Find<QCheckBox>(tick), Qt::LeftButton);
     EnterAndLeave(edit, text);
     QCOMPARE(prompter().messages, messages);
-    const SplitSettings& s = open_page().settings();
+    const SplitSettings& s = split_page().settings();
     const int stored = edit == kIdcSizeEdit ? s.kb_per_part : edit == kIdcLinesEdit ? s.lines_per_part : s.file_count;
     QCOMPARE(stored, value);
   }
@@ -176,8 +153,8 @@ class SplitPagesTest : public QObject, public SheetFixture {
     QCOMPARE(prompter().file_requests[0].filter, QStringLiteral("All Files (*)"));
     QVERIFY(prompter().messages.isEmpty());
     QVERIFY(Find<QLineEdit>(kIdcPath)->text().isEmpty());
-    QVERIFY(!h_->apply()->isEnabled());
-    QVERIFY(!open_page().modified());
+    QVERIFY(!cut()->isEnabled());
+    QVERIFY(!split_page().ready());
   }
 
   void BrowseErrorFileShowsThePath() {
@@ -185,13 +162,13 @@ class SplitPagesTest : public QObject, public SheetFixture {
     Browse(missing);
     QCOMPARE(prompter().messages, QStringList({"error file!"}));
     QCOMPARE(Find<QLineEdit>(kIdcPath)->text(), missing);
-    QVERIFY(!h_->apply()->isEnabled());
-    QCOMPARE(h_->sheet.info_page().path(), std::string());
+    QVERIFY(!cut()->isEnabled());
+    QCOMPARE(window().workspace().loaded().path, std::string());
   }
 
-  // The relay reaches the information page before the apply button is
-  // enabled, whether or not that page has shown; the page shows the values
-  // when it next becomes active.
+  // The workspace holds the loaded document's measures before "切割文档" is
+  // enabled, whether or not the information page has shown; the page shows
+  // them when it next becomes the page showing.
   void LoadFillsTheInformationPage() {
     ShowInfoPage();
     QCOMPARE(Displays(), QStringList({"", "", "0", "0", "0"}));
@@ -202,12 +179,12 @@ class SplitPagesTest : public QObject, public SheetFixture {
     for (int i = 0; i < 40000; ++i) text += QByteArray(73, 'a') + "\r\n";
     const QString path = Write(QStringLiteral("小说.txt"), text);
     std::int32_t size_when_enabled = -1;
-    connect(&open_page(), &PropertyPage::ModifiedChanged, this, [&](bool modified) {
-      if (modified) size_when_enabled = h_->sheet.info_page().size_kb();
+    connect(&split_page(), &SplitPage::ReadyChanged, this, [&](bool ready) {
+      if (ready) size_when_enabled = window().workspace().loaded().size_kb;
     });
     Browse(path);
     QVERIFY(prompter().messages.isEmpty());
-    QVERIFY(h_->apply()->isEnabled());
+    QVERIFY(cut()->isEnabled());
     QCOMPARE(size_when_enabled, 2929);
     QCOMPARE(Find<QLineEdit>(kIdcPath)->text(), path);
     QCOMPARE(Display(kIdcInfoSizeKb), QStringLiteral("0"));  // not yet active
@@ -232,12 +209,12 @@ class SplitPagesTest : public QObject, public SheetFixture {
   void FailedBrowseAfterALoad() {
     const QString path = Write(QStringLiteral("小说.txt"), NumberedLines(5));
     Browse(path);
-    QVERIFY(h_->apply()->isEnabled());
+    QVERIFY(cut()->isEnabled());
     const QString missing = File(QStringLiteral("别的.txt"));
     Browse(missing);
     QCOMPARE(prompter().messages, QStringList({"error file!"}));
     QCOMPARE(Find<QLineEdit>(kIdcPath)->text(), missing);
-    QVERIFY(!h_->apply()->isEnabled());
+    QVERIFY(!cut()->isEnabled());
     ShowInfoPage();
     QCOMPARE(Displays(), QStringList({"小说.txt", path, "0", "5", "1"}));
   }
@@ -254,102 +231,140 @@ class SplitPagesTest : public QObject, public SheetFixture {
     Browse(path);
     ShowInfoPage();
     QCOMPARE(Display(kIdcInfoPath), path);
-    SaveShot(h_->sheet.info_page(), QStringLiteral("page-133-long-path"));
-    SaveShot(h_->sheet, QStringLiteral("sheet-info-long-path"));
+    SaveShot(window().info_page(), QStringLiteral("page-133-long-path"));
+    SaveShot(window(), QStringLiteral("window-info-long-path"));
   }
 
-  // A full cut from the apply button: parts on disk, the generator page
-  // told before "切分完成!" shows, the button disabled again.
-  void CutWritesThePartsAndRelays() {
+  // A full cut from "切割文档": parts on disk, the workspace holding them for
+  // the generator page before "切分完成!" shows, the button disabled again.
+  void CutWritesThePartsForTheGenerator() {
     const QString path = Write(QStringLiteral("小说.txt"), NumberedLines(10));
     Browse(path);
     QTest::mouseClick(Find<QCheckBox>(kIdcLinesCheck), Qt::LeftButton);
     EnterAndLeave(kIdcLinesEdit, QStringLiteral("4"));
-    SaveShot(h_->sheet.open_page(), QStringLiteral("page-131-lines-mode"));
-    std::string path_at_message;
-    std::int32_t count_at_message = -1;
-    prompter().on_message = [&](const QString&) {
-      path_at_message = h_->sheet.list_page().source_path();
-      count_at_message = h_->sheet.list_page().part_count();
-    };
-    QTest::mouseClick(h_->apply(), Qt::LeftButton);
+    SaveShot(split_page(), QStringLiteral("page-131-lines-mode"));
+    QStringList parts_at_message;
+    prompter().on_message = [&](const QString&) { parts_at_message = CutParts(); };
+    QTest::mouseClick(cut(), Qt::LeftButton);
     QCOMPARE(prompter().messages, QStringList({"切分完成!"}));
-    QCOMPARE(path_at_message, PathToBytes(path));
-    QCOMPARE(count_at_message, 3);
-    QCOMPARE(open_page().part_count(), 3);
+    const QStringList parts{File(QStringLiteral("小说1.txt")), File(QStringLiteral("小说2.txt")),
+                            File(QStringLiteral("小说3.txt"))};
+    QCOMPARE(parts_at_message, parts);
+    QCOMPARE(CutParts(), parts);
     QCOMPARE(ReadBytes(File(QStringLiteral("小说1.txt"))), CrLfLines(1, 4));
     QCOMPARE(ReadBytes(File(QStringLiteral("小说2.txt"))), CrLfLines(5, 8));
     QCOMPARE(ReadBytes(File(QStringLiteral("小说3.txt"))), CrLfLines(9, 10));
     QVERIFY(!QFile::exists(File(QStringLiteral("小说4.txt"))));
-    QVERIFY(!h_->apply()->isEnabled());
+    QVERIFY(!cut()->isEnabled());
+    QVERIFY(!split_page().ready());
     QCOMPARE(h_->tabs()->currentIndex(), 0);
   }
 
-  // A refused cut shows the engine's message, keeps the button enabled and
-  // the page showing, and tells the generator page nothing.
+  // A refused cut shows why, keeps the button enabled and the page showing,
+  // and leaves the generator page the parts of the cut before.
   void RefusedCutKeepsTheButton() {
     const QString path = Write(QStringLiteral("小说.txt"), NumberedLines(10));
     Browse(path);
     QTest::mouseClick(Find<QCheckBox>(kIdcLinesCheck), Qt::LeftButton);
     EnterAndLeave(kIdcLinesEdit, QStringLiteral("5"));
-    QTest::mouseClick(h_->apply(), Qt::LeftButton);
-    QCOMPARE(h_->sheet.list_page().part_count(), 2);
+    QTest::mouseClick(cut(), Qt::LeftButton);
+    const QStringList two_parts{File(QStringLiteral("小说1.txt")), File(QStringLiteral("小说2.txt"))};
+    QCOMPARE(CutParts(), two_parts);
 
     Browse(path);
     EnterAndLeave(kIdcLinesEdit, QStringLiteral("11"));
     prompter().messages.clear();
-    QTest::mouseClick(h_->apply(), Qt::LeftButton);
+    QTest::mouseClick(cut(), Qt::LeftButton);
     QCOMPARE(prompter().messages, QStringList({"理论可分行数为10!"}));
-    QVERIFY(h_->apply()->isEnabled());
-    QVERIFY(open_page().modified());
+    QVERIFY(cut()->isEnabled());
+    QVERIFY(split_page().ready());
     QCOMPARE(h_->tabs()->currentIndex(), 0);
-    QCOMPARE(h_->sheet.list_page().part_count(), 2);
-    QCOMPARE(h_->sheet.list_page().source_path(), PathToBytes(path));
+    QCOMPARE(CutParts(), two_parts);
     // The old parts went before the check refused.
     QVERIFY(!QFile::exists(File(QStringLiteral("小说1.txt"))));
 
     // Pressing again after a fix cuts.
     EnterAndLeave(kIdcLinesEdit, QStringLiteral("10"));
     prompter().messages.clear();
-    QTest::mouseClick(h_->apply(), Qt::LeftButton);
+    QTest::mouseClick(cut(), Qt::LeftButton);
     QCOMPARE(prompter().messages, QStringList({"切分完成!"}));
-    QCOMPARE(h_->sheet.list_page().part_count(), 1);
-    QVERIFY(!h_->apply()->isEnabled());
+    QCOMPARE(CutParts(), QStringList({File(QStringLiteral("小说1.txt"))}));
+    QVERIFY(!cut()->isEnabled());
+  }
+
+  // A part that cannot be created or written ends the cut with a message
+  // naming it and the system's reason; the cut was carried out as far as
+  // it went, so the button waits for the next load, and the generator page
+  // keeps the parts of the cut before.
+  void PartThatFailsIsNamed_data() {
+    QTest::addColumn<bool>("size_limit");  // else a folder stands in place of part 2
+    QTest::addColumn<QString>("message");  // "%1" stands for the folder
+    QTest::newRow("cannot create") << false << "无法创建分割文件: %1/小说2.txt: Is a directory";
+    QTest::newRow("cannot write") << true << "写入分割文件失败: %1/小说1.txt: File too large";
+  }
+  void PartThatFailsIsNamed() {
+    QFETCH(bool, size_limit);
+    QFETCH(QString, message);
+    const QString path = Write(QStringLiteral("小说.txt"), NumberedLines(10));
+    Browse(path);
+    QTest::mouseClick(Find<QCheckBox>(kIdcLinesCheck), Qt::LeftButton);
+    EnterAndLeave(kIdcLinesEdit, QStringLiteral("5"));
+    QTest::mouseClick(cut(), Qt::LeftButton);
+    const QStringList before = CutParts();
+    QCOMPARE(before.size(), 2);
+
+    Browse(path);
+    EnterAndLeave(kIdcLinesEdit, QStringLiteral("4"));
+    prompter().messages.clear();
+    std::optional<FileSizeLimit> limit;
+    if (size_limit) {
+      limit.emplace(16);
+    } else {
+      QVERIFY(QFile::remove(File(QStringLiteral("小说2.txt"))));
+      QVERIFY(QDir().mkdir(File(QStringLiteral("小说2.txt"))));
+    }
+    QTest::mouseClick(cut(), Qt::LeftButton);
+    limit.reset();
+    QCOMPARE(prompter().messages, QStringList({message.arg(dir_->path())}));
+    QVERIFY(!cut()->isEnabled());
+    QCOMPARE(CutParts(), before);
+    // No cut-off part is left to be taken for a whole one.
+    if (size_limit) QVERIFY(!QFile::exists(File(QStringLiteral("小说1.txt"))));
   }
 
   void EmptiedSizeIsRefusedAgainOnCut() {
     Browse(Write(QStringLiteral("小说.txt"), NumberedLines(3)));
     EnterAndLeave(kIdcSizeEdit, QString());
-    QTest::mouseClick(h_->apply(), Qt::LeftButton);
+    QTest::mouseClick(cut(), Qt::LeftButton);
     const QString range = QStringLiteral("请输入1到1024之间的数字!");
     QCOMPARE(prompter().messages, QStringList({range, range}));
-    QVERIFY(h_->apply()->isEnabled());
+    QVERIFY(cut()->isEnabled());
   }
 
   // A path typed into the path edit names the parts of the next cut; a
-  // relative one lies in the folder of the file chosen last.
+  // relative one lies in the folder of the file chosen last. It is taken
+  // when "切割文档" is pressed, or before that when the page is left.
   void TypedPathNamesTheParts_data() {
-    QTest::addColumn<QString>("typed");    // "%1" stands for the folder
-    QTest::addColumn<QString>("relayed");  // the source path the generator page gets
+    QTest::addColumn<QString>("typed");  // "%1" stands for the folder
     QTest::addColumn<QString>("first_part");
-    QTest::newRow("absolute") << "%1/其他.txt" << "%1/其他.txt" << "其他1.txt";
-    QTest::newRow("relative") << "改名.txt" << "%1/改名.txt" << "改名1.txt";
-    QTest::newRow("empty") << "" << "%1/" << "1.txt";
+    QTest::addColumn<bool>("cut_from_generator");
+    QTest::newRow("absolute") << "%1/其他.txt" << "其他1.txt" << false;
+    QTest::newRow("relative") << "改名.txt" << "改名1.txt" << false;
+    QTest::newRow("empty") << "" << "1.txt" << false;
+    QTest::newRow("page left before the cut") << "改名.txt" << "改名1.txt" << true;
   }
   void TypedPathNamesTheParts() {
     QFETCH(QString, typed);
-    QFETCH(QString, relayed);
     QFETCH(QString, first_part);
-    auto in_folder = [this](const QString& text) {
-      return text.contains(QStringLiteral("%1")) ? text.arg(dir_->path()) : text;
-    };
+    QFETCH(bool, cut_from_generator);
     Browse(Write(QStringLiteral("小说.txt"), NumberedLines(3)));
-    Find<QLineEdit>(kIdcPath)->setText(in_folder(typed));
-    QTest::mouseClick(h_->apply(), Qt::LeftButton);
+    Find<QLineEdit>(kIdcPath)->setText(typed.contains(QStringLiteral("%1")) ? typed.arg(dir_->path()) : typed);
+    if (cut_from_generator) h_->tabs()->setCurrentIndex(1);
+    QTest::mouseClick(cut(), Qt::LeftButton);
     QCOMPARE(prompter().messages, QStringList({"切分完成!"}));
     QCOMPARE(ReadBytes(File(first_part)), CrLfLines(1, 3));
     QVERIFY(!QFile::exists(File(QStringLiteral("小说1.txt"))));
-    QCOMPARE(h_->sheet.list_page().source_path(), PathToBytes(in_folder(relayed)));
+    QCOMPARE(CutParts(), QStringList({File(first_part)}));
   }
 };
 

@@ -30,20 +30,21 @@ class LineRulesTest : public ::testing::TestWithParam<LineCase> {};
 TEST_P(LineRulesTest, SplitsTextIntoLines) {
   TempDir dir;
   SourceDocument doc;
-  ASSERT_EQ(doc.Load(dir.Write("t.txt", GetParam().bytes), "t.txt"), LoadOutcome::kLoaded);
+  ASSERT_TRUE(doc.Load(dir.Write("t.txt", GetParam().bytes), "t.txt").ok());
   EXPECT_EQ(LinesOf(doc), GetParam().lines);
   EXPECT_EQ(doc.line_count(), static_cast<std::int32_t>(GetParam().lines.size()));
   // A text handed over (as decoded from a file) follows the same rules.
   SourceDocument given;
-  ASSERT_EQ(given.LoadText("t.txt", "t.txt", GetParam().bytes), LoadOutcome::kLoaded);
+  ASSERT_TRUE(given.LoadText("t.txt", "t.txt", GetParam().bytes).ok());
   EXPECT_EQ(LinesOf(given), GetParam().lines);
 }
 
 TEST(SourceDocumentTest, LoadTextTakesTheTextsMeasures) {
   SourceDocument doc;
-  ASSERT_EQ(doc.Load(TempDir().Write("other.txt", "x\ny\n"), "other.txt"), LoadOutcome::kLoaded);
+  ASSERT_TRUE(doc.Load(TempDir().Write("other.txt", "x\ny\n"), "other.txt").ok());
   const std::string text(1048576, 'a');
-  ASSERT_EQ(doc.LoadText("/books/novel.txt", "novel.txt", text), LoadOutcome::kLoaded);
+  ASSERT_TRUE(doc.LoadText("/books/novel.txt", "novel.txt", text).ok());
+  EXPECT_TRUE(doc.opened());
   EXPECT_EQ(doc.size_kb(), 1024);
   EXPECT_EQ(doc.min_parts(), 2);
   EXPECT_EQ(doc.byte_length(), 1048576u);
@@ -99,7 +100,8 @@ TEST(SourceDocumentTest, LoadedFileGivesMeasuresPathAndName) {
   TempDir dir;
   const std::string path = dir.Write("小说.txt", std::string(3000000 - 2, 'x') + "\r\n");
   SourceDocument doc;
-  ASSERT_EQ(doc.Load(path, "小说.txt"), LoadOutcome::kLoaded);
+  ASSERT_TRUE(doc.Load(path, "小说.txt").ok());
+  EXPECT_TRUE(doc.opened());
   EXPECT_EQ(doc.size_kb(), 2929);
   EXPECT_EQ(doc.min_parts(), 3);
   EXPECT_EQ(doc.line_count(), 1);
@@ -110,8 +112,8 @@ TEST(SourceDocumentTest, LoadedFileGivesMeasuresPathAndName) {
 TEST(SourceDocumentTest, SecondLoadReplacesEverything) {
   TempDir dir;
   SourceDocument doc;
-  ASSERT_EQ(doc.Load(dir.Write("a.txt", std::string(2048, 'a') + "\nb\nc\n"), "a.txt"), LoadOutcome::kLoaded);
-  ASSERT_EQ(doc.Load(dir.Write("b.txt", "z\n"), "b.txt"), LoadOutcome::kLoaded);
+  ASSERT_TRUE(doc.Load(dir.Write("a.txt", std::string(2048, 'a') + "\nb\nc\n"), "a.txt").ok());
+  ASSERT_TRUE(doc.Load(dir.Write("b.txt", "z\n"), "b.txt").ok());
   EXPECT_EQ(LinesOf(doc), std::vector<std::string>{"z"});
   EXPECT_EQ(doc.size_kb(), 0);
   EXPECT_EQ(doc.file_name(), "b.txt");
@@ -120,6 +122,8 @@ TEST(SourceDocumentTest, SecondLoadReplacesEverything) {
 struct CannotOpenCase {
   const char* name;
   bool make_directory;
+  StatusCode code;
+  const char* reason;
 };
 
 class CannotOpenTest : public ::testing::TestWithParam<CannotOpenCase> {};
@@ -127,27 +131,33 @@ class CannotOpenTest : public ::testing::TestWithParam<CannotOpenCase> {};
 TEST_P(CannotOpenTest, KeepsPreviousDocumentButTakesNewPath) {
   TempDir dir;
   SourceDocument doc;
-  ASSERT_EQ(doc.Load(dir.Write("a.txt", "one\ntwo\n"), "a.txt"), LoadOutcome::kLoaded);
+  ASSERT_TRUE(doc.Load(dir.Write("a.txt", "one\ntwo\n"), "a.txt").ok());
   const std::string bad = dir.File("bad.txt");
   if (GetParam().make_directory) {
     ASSERT_EQ(::mkdir(bad.c_str(), 0700), 0);
   }
-  EXPECT_EQ(doc.Load(bad, "bad.txt"), LoadOutcome::kCannotOpen);
+  const Status status = doc.Load(bad, "bad.txt");
+  EXPECT_EQ(status.code(), GetParam().code);
+  EXPECT_EQ(status.path(), bad);
+  EXPECT_EQ(status.reason(), GetParam().reason);
+  EXPECT_FALSE(doc.opened());
   EXPECT_EQ(doc.path(), bad);
   EXPECT_EQ(doc.file_name(), "bad.txt");
   EXPECT_EQ(LinesOf(doc), (std::vector<std::string>{"one", "two"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, CannotOpenTest,
-                         ::testing::Values(CannotOpenCase{"Missing", false},
-                                           CannotOpenCase{"Directory", true}),
+                         ::testing::Values(CannotOpenCase{"Missing", false, StatusCode::kNotFound,
+                                                          "No such file or directory"},
+                                           CannotOpenCase{"Directory", true, StatusCode::kInvalidArgument,
+                                                          "Is a directory"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SourceDocumentTest, LongLineKeptWhole) {
   TempDir dir;
   const std::string line(3 << 20, '\xb0');
   SourceDocument doc;
-  ASSERT_EQ(doc.Load(dir.Write("l.txt", "a\n" + line + "\r\nb"), "l.txt"), LoadOutcome::kLoaded);
+  ASSERT_TRUE(doc.Load(dir.Write("l.txt", "a\n" + line + "\r\nb"), "l.txt").ok());
   ASSERT_EQ(doc.line_count(), 3);
   EXPECT_EQ(doc.line(1), line);
   EXPECT_EQ(doc.line(2), "b");
@@ -165,8 +175,11 @@ TEST(SourceDocumentTest, ReadErrorIsNotReadAndKeepsLines) {
   if (!testing::FileExists("/proc/self/mem")) GTEST_SKIP() << "no /proc";
   TempDir dir;
   SourceDocument doc;
-  ASSERT_EQ(doc.Load(dir.Write("a.txt", std::string(5000, 'a') + "\nb\n"), "a.txt"), LoadOutcome::kLoaded);
-  EXPECT_EQ(doc.Load("/proc/self/mem", "mem"), LoadOutcome::kNotRead);
+  ASSERT_TRUE(doc.Load(dir.Write("a.txt", std::string(5000, 'a') + "\nb\n"), "a.txt").ok());
+  const Status status = doc.Load("/proc/self/mem", "mem");
+  EXPECT_EQ(status.code(), StatusCode::kIoError);
+  EXPECT_EQ(status.message(), "/proc/self/mem: Input/output error");
+  EXPECT_TRUE(doc.opened());
   EXPECT_EQ(doc.size_kb(), 0);
   EXPECT_EQ(doc.min_parts(), 1);
   EXPECT_EQ(doc.line_count(), 2);
@@ -176,7 +189,7 @@ TEST(SourceDocumentTest, ReadErrorIsNotReadAndKeepsLines) {
 // Files whose size the kernel does not know beforehand are read to the end.
 TEST(SourceDocumentTest, FileWithoutKnownLengthIsReadToTheEnd) {
   SourceDocument doc;
-  ASSERT_EQ(doc.Load("/proc/self/status", "status"), LoadOutcome::kLoaded);
+  ASSERT_TRUE(doc.Load("/proc/self/status", "status").ok());
   EXPECT_GT(doc.line_count(), 3);
   EXPECT_EQ(doc.line(0).substr(0, 5), "Name:");
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "split/split_messages.h"
 #include "tests/split/split_test_support.h"
 
 namespace vellumtide {
@@ -27,10 +26,11 @@ class SplitterTest : public testing::SplitFixture, public ::testing::WithParamIn
 
 TEST_P(SplitterTest, WritesPartsAndReportsCompletion) {
   LoadLines(GetParam().lines);
-  EXPECT_TRUE(engine_.Split(doc_, GetParam().settings, observer_));
+  EXPECT_EQ(Split(GetParam().settings).outcome, SplitOutcome::kDone);
+  EXPECT_TRUE(report_.ok());
+  EXPECT_EQ(report_.completed_runs, 1);
   EXPECT_EQ(PartLineCounts(), GetParam().part_lines);
-  const std::string finished = "finished:" + std::to_string(GetParam().part_lines.size());
-  EXPECT_EQ(observer_.events, (std::vector<std::string>{finished, kMsgSplitComplete}));
+  ExpectReportedPartsAreAll();
 }
 
 constexpr std::size_t kCapBytes = 1020 * 1024;
@@ -66,7 +66,8 @@ struct RefusalCase {
   const char* name;
   std::vector<std::string> lines;
   SplitSettings settings;
-  std::string message;
+  SplitOutcome outcome;
+  std::int64_t limit;
 };
 
 class RefusalTest : public testing::SplitFixture, public ::testing::WithParamInterface<RefusalCase> {};
@@ -75,8 +76,13 @@ TEST_P(RefusalTest, RefusesWithMessageAndWritesNothing) {
   LoadLines(GetParam().lines);
   // Parts of an earlier split are removed even though the split is refused.
   dir_.Write("novel1.txt", "old");
-  EXPECT_FALSE(engine_.Split(doc_, GetParam().settings, observer_));
-  EXPECT_EQ(observer_.events, std::vector<std::string>{GetParam().message});
+  Split(GetParam().settings);
+  EXPECT_FALSE(report_.ok());
+  EXPECT_EQ(report_.outcome, GetParam().outcome);
+  EXPECT_EQ(report_.limit, GetParam().limit);
+  EXPECT_EQ(report_.completed_runs, 0);
+  EXPECT_TRUE(report_.parts.empty());
+  EXPECT_EQ(report_.removed, std::vector<std::string>{Part(1)});
   EXPECT_EQ(PartLineCounts(), std::vector<int>{});
 }
 
@@ -87,47 +93,72 @@ const std::vector<std::string> kThreePartLines = Lines(3, 1000000 - 2);
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, RefusalTest,
-    ::testing::Values(RefusalCase{"SizeZero", Lines(3, 5), BySize(0), "请输入1到1024之间的数字!"},
-                      RefusalCase{"Size1025", Lines(3, 5), BySize(1025), "请输入1到1024之间的数字!"},
-                      RefusalCase{"SizeNegative", Lines(3, 5), BySize(-1), "请输入1到1024之间的数字!"},
-                      RefusalCase{"LinesOnEmptyDocument", {}, ByLines(1), "理论可分行数为0!"},
-                      RefusalCase{"LinesAboveQuotient", kTwoMegLines, ByLines(2501), "理论可分行数为2500!"},
-                      RefusalCase{"CountBelowMinimum", kThreePartLines, ByCount(2), "文件数目不能少于3个!"},
-                      RefusalCase{"CountZero", Lines(3, 5), ByCount(0), "文件数目不能少于1个!"}),
+    ::testing::Values(RefusalCase{"SizeZero", Lines(3, 5), BySize(0), SplitOutcome::kRefusedSize, 0},
+                      RefusalCase{"Size1025", Lines(3, 5), BySize(1025), SplitOutcome::kRefusedSize, 0},
+                      RefusalCase{"SizeNegative", Lines(3, 5), BySize(-1), SplitOutcome::kRefusedSize, 0},
+                      RefusalCase{"LinesOnEmptyDocument", {}, ByLines(1), SplitOutcome::kRefusedLines, 0},
+                      RefusalCase{"LinesAboveQuotient", kTwoMegLines, ByLines(2501), SplitOutcome::kRefusedLines, 2500},
+                      RefusalCase{"CountBelowMinimum", kThreePartLines, ByCount(2), SplitOutcome::kRefusedCount, 3},
+                      RefusalCase{"CountZero", Lines(3, 5), ByCount(0), SplitOutcome::kRefusedCount, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using SplitEngineTest = testing::SplitFixture;
 
 TEST_F(SplitEngineTest, AcceptsLinesAtQuotientAndCountAtMinimum) {
   LoadLines(kTwoMegLines);
-  EXPECT_TRUE(engine_.Split(doc_, ByLines(2500), observer_));
+  EXPECT_TRUE(Split(ByLines(2500)).ok());
   EXPECT_EQ(PartLineCounts(), (std::vector<int>{2500, 2500}));
   LoadLines(kThreePartLines);
-  EXPECT_TRUE(engine_.Split(doc_, ByCount(3), observer_));
+  EXPECT_TRUE(Split(ByCount(3)).ok());
   // Budget (2929 x 512 + 3) x 2 / 3 = 999767 bytes: each 1,000,000-byte line
   // begins a part, so part 1 stays empty.
   EXPECT_EQ(PartLineCounts(), (std::vector<int>{0, 1, 1, 1}));
 }
 
+// With several modes on, each splitter runs in turn and numbers its parts on
+// from the run before; a refusal ends the split after the runs before it.
+TEST_F(SplitEngineTest, SeveralModesRunInTurn) {
+  LoadLines(Lines(4, 3));
+  SplitSettings settings = BySize(1000);
+  settings.lines_off = false;
+  settings.lines_per_part = 2;
+  ASSERT_TRUE(Split(settings).ok());
+  EXPECT_EQ(report_.completed_runs, 2);
+  EXPECT_EQ(PartLineCounts(), (std::vector<int>{4, 2, 2}));
+  ExpectReportedPartsAreAll();
+
+  settings.lines_off = true;
+  settings.count_off = false;
+  settings.file_count = 0;
+  Split(settings);
+  EXPECT_EQ(report_.outcome, SplitOutcome::kRefusedCount);
+  EXPECT_EQ(report_.completed_runs, 1);
+  EXPECT_EQ(PartLineCounts(), (std::vector<int>{4}));
+  ExpectReportedPartsAreAll();
+}
+
 TEST_F(SplitEngineTest, PartsReproduceTextWithCrLf) {
   LoadBytes(std::string("a\r\nb\nc\rd\n\n\xb0\xa1 e\x1a tail\r\n"));
-  ASSERT_TRUE(engine_.Split(doc_, BySize(1000), observer_));
+  ASSERT_TRUE(Split(BySize(1000)).ok());
   EXPECT_EQ(testing::ReadFileOrDie(Part(1)), "a\r\nb\r\nc\rd\r\n\r\n\xb0\xa1 e\r\n");
 }
 
 TEST_F(SplitEngineTest, LastLineWithoutEndGetsCrLf) {
   LoadBytes("one\ntwo");
-  ASSERT_TRUE(engine_.Split(doc_, ByLines(1), observer_));
+  ASSERT_TRUE(Split(ByLines(1)).ok());
   EXPECT_EQ(testing::ReadFileOrDie(Part(1)), "one\r\n");
   EXPECT_EQ(testing::ReadFileOrDie(Part(2)), "two\r\n");
 }
 
 TEST_F(SplitEngineTest, SecondSplitReplacesParts) {
   LoadLines(Lines(30, 10));
-  ASSERT_TRUE(engine_.Split(doc_, ByLines(5), observer_));
+  ASSERT_TRUE(Split(ByLines(5)).ok());
   ASSERT_EQ(PartLineCounts().size(), 6u);
-  ASSERT_TRUE(engine_.Split(doc_, ByLines(10), observer_));
+  ASSERT_TRUE(Split(ByLines(10)).ok());
   EXPECT_EQ(PartLineCounts(), (std::vector<int>{10, 10, 10}));
+  std::vector<std::string> removed;
+  for (int k = 1; k <= 6; ++k) removed.push_back(Part(k));
+  EXPECT_EQ(report_.removed, removed);
 }
 
 TEST_F(SplitEngineTest, RemoveOldPartsTakesOneToHundredOnly) {
@@ -139,7 +170,11 @@ TEST_F(SplitEngineTest, RemoveOldPartsTakesOneToHundredOnly) {
   ASSERT_EQ(::unlink(Part(7).c_str()), 0);
   ASSERT_EQ(::mkdir(Part(7).c_str(), 0700), 0);
 
-  SplitEngine::RemoveOldParts(source_);
+  std::vector<std::string> removed;
+  for (int k = 1; k <= 100; ++k) {
+    if (k != 7) removed.push_back(Part(k));
+  }
+  EXPECT_EQ(SplitEngine::RemoveOldParts(source_), removed);
   EXPECT_EQ(dir_.List(), (std::vector<std::string>{"novel.txt", "novel0.txt", "novel007.txt", "novel101.txt",
                                                    "novel7.txt", "novelx.txt"}));
 }
@@ -150,8 +185,8 @@ TEST_F(SplitEngineTest, SourceWithoutExtensionKeepsPartsBesideIt) {
   const std::string source = folder + "/novel";
   dir_.Write("my.novels/novel", "a\nb\n");
   dir_.Write("my1.txt", "not a part");
-  ASSERT_EQ(doc_.Load(source, "novel"), LoadOutcome::kLoaded);
-  ASSERT_TRUE(engine_.Split(doc_, ByLines(1), observer_));
+  ASSERT_TRUE(doc_.Load(source, "novel").ok());
+  ASSERT_TRUE(Split(ByLines(1)).ok());
   EXPECT_EQ(testing::ReadFileOrDie(folder + "/novel1.txt"), "a\r\n");
   EXPECT_EQ(testing::ReadFileOrDie(folder + "/novel2.txt"), "b\r\n");
   EXPECT_EQ(testing::ReadFileOrDie(dir_.File("my1.txt")), "not a part");
@@ -160,7 +195,8 @@ TEST_F(SplitEngineTest, SourceWithoutExtensionKeepsPartsBesideIt) {
 TEST_F(SplitEngineTest, TypedPathNamesThePartsButLinesStay) {
   LoadLines({"x", "y"});
   doc_.set_path(dir_.File("other.txt"));
-  ASSERT_TRUE(engine_.Split(doc_, ByLines(1), observer_));
+  ASSERT_TRUE(Split(ByLines(1)).ok());
+  EXPECT_EQ(report_.parts.at(1).path, dir_.File("other2.txt"));
   EXPECT_EQ(testing::ReadFileOrDie(dir_.File("other1.txt")), "x\r\n");
   EXPECT_FALSE(testing::FileExists(Part(1)));
 }

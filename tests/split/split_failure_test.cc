@@ -1,9 +1,10 @@
-// Parts that cannot be created or written: the split stops, tells the user
-// which part, reports no completion and leaves only complete parts.
+// Parts that cannot be created or written: the split stops with a failure
+// that names the part and the system's reason, and leaves only complete
+// parts. What the user is told is tried through the real program
+// (tests/faults/part_faults_test.cc).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "split/split_messages.h"
 #include "tests/split/split_test_support.h"
 #include "tests/support/file_size_limit.h"
 
@@ -17,11 +18,18 @@ using testing::ByLines;
 
 class SplitFailureTest : public testing::SplitFixture {
  protected:
-  void ExpectStoppedAt(int part, const char* prefix) {
-    ASSERT_EQ(observer_.events.size(), 1u) << "expected only the failure message";
-    const std::string& message = observer_.events[0];
-    EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
-    EXPECT_NE(message.find(Part(part)), std::string::npos) << message;
+  // Checks that the split failed at `part`, creating it or else writing it,
+  // for `code`, after writing the parts before it.
+  void ExpectStoppedAt(int part, bool creating, StatusCode code) {
+    EXPECT_FALSE(report_.ok());
+    EXPECT_EQ(report_.outcome, SplitOutcome::kPartFailed);
+    EXPECT_EQ(report_.completed_runs, 0);
+    EXPECT_EQ(report_.failed_part, Part(part));
+    EXPECT_EQ(report_.failed_creating, creating);
+    EXPECT_EQ(report_.failure.code(), code) << report_.failure.message();
+    EXPECT_EQ(report_.failure.path(), Part(part));
+    EXPECT_EQ(report_.parts.size(), static_cast<std::size_t>(part - 1));
+    ExpectReportedPartsOnDisk();
   }
 };
 
@@ -29,8 +37,9 @@ TEST_F(SplitFailureTest, PartThatCannotBeCreatedStopsTheSplit) {
   LoadLines(Lines(30, 8));
   // A folder in the second part's place: creating the file fails, also for root.
   ASSERT_EQ(::mkdir(Part(2).c_str(), 0700), 0);
-  EXPECT_TRUE(engine_.Split(doc_, ByLines(10), observer_));
-  ExpectStoppedAt(2, kMsgPartCreateFailed);
+  Split(ByLines(10));
+  ExpectStoppedAt(2, /*creating=*/true, StatusCode::kInvalidArgument);
+  EXPECT_EQ(report_.failure.reason(), "Is a directory");
   EXPECT_EQ(testing::ReadFileOrDie(Part(1)).size(), 100u);
   EXPECT_FALSE(testing::FileExists(Part(3)));
 }
@@ -38,16 +47,17 @@ TEST_F(SplitFailureTest, PartThatCannotBeCreatedStopsTheSplit) {
 TEST_F(SplitFailureTest, FirstPartThatCannotBeCreated) {
   LoadLines(Lines(3, 8));
   ASSERT_EQ(::mkdir(Part(1).c_str(), 0700), 0);
-  EXPECT_TRUE(engine_.Split(doc_, ByLines(1), observer_));
-  ExpectStoppedAt(1, kMsgPartCreateFailed);
+  Split(ByLines(1));
+  ExpectStoppedAt(1, /*creating=*/true, StatusCode::kInvalidArgument);
 }
 
 TEST_F(SplitFailureTest, ReadOnlyFolder) {
   if (testing::RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
   LoadLines(Lines(3, 8));
   ASSERT_EQ(::chmod(dir_.path().c_str(), 0500), 0);
-  EXPECT_TRUE(engine_.Split(doc_, ByLines(1), observer_));
-  ExpectStoppedAt(1, kMsgPartCreateFailed);
+  Split(ByLines(1));
+  ::chmod(dir_.path().c_str(), 0700);
+  ExpectStoppedAt(1, /*creating=*/true, StatusCode::kPermission);
 }
 
 using testing::FileSizeLimit;
@@ -57,9 +67,10 @@ TEST_F(SplitFailureTest, WriteFailureRemovesTheIncompletePart) {
   LoadLines(Lines(10, 8) + Lines(1, 6000) + Lines(9, 8) + Lines(10, 8));
   {
     FileSizeLimit limit(4096);
-    EXPECT_TRUE(engine_.Split(doc_, ByLines(10), observer_));
+    Split(ByLines(10));
   }
-  ExpectStoppedAt(2, kMsgPartWriteFailed);
+  ExpectStoppedAt(2, /*creating=*/false, StatusCode::kNoSpace);
+  EXPECT_EQ(report_.failure.reason(), "File too large");
   EXPECT_EQ(testing::ReadFileOrDie(Part(1)).size(), 100u);
   EXPECT_FALSE(testing::FileExists(Part(2)));
   EXPECT_FALSE(testing::FileExists(Part(3)));
@@ -68,12 +79,13 @@ TEST_F(SplitFailureTest, WriteFailureRemovesTheIncompletePart) {
 TEST_F(SplitFailureTest, EngineWorksAgainAfterAFailure) {
   LoadLines(Lines(20, 8));
   ASSERT_EQ(::mkdir(Part(2).c_str(), 0700), 0);
-  EXPECT_TRUE(engine_.Split(doc_, ByLines(10), observer_));
+  EXPECT_FALSE(Split(ByLines(10)).ok());
   ASSERT_EQ(::rmdir(Part(2).c_str()), 0);
-  observer_.events.clear();
-  EXPECT_TRUE(engine_.Split(doc_, ByLines(10), observer_));
-  EXPECT_EQ(observer_.events, (std::vector<std::string>{"finished:2", kMsgSplitComplete}));
+  EXPECT_TRUE(Split(ByLines(10)).ok());
+  EXPECT_EQ(report_.completed_runs, 1);
+  EXPECT_EQ(report_.removed, std::vector<std::string>{Part(1)});
   EXPECT_EQ(PartLineCounts(), (std::vector<int>{10, 10}));
+  ExpectReportedPartsAreAll();
 }
 
 }  // namespace

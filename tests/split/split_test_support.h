@@ -13,16 +13,6 @@
 
 namespace vellumtide::testing {
 
-// Records what the engine reports, in order: "finished:N" or the message.
-class RecordingObserver : public SplitObserver {
- public:
-  void ShowMessage(const std::string& text) override { events.push_back(text); }
-  void SplitFinished(std::int32_t part_count) override {
-    events.push_back("finished:" + std::to_string(part_count));
-  }
-  std::vector<std::string> events;
-};
-
 // Settings with one mode on.
 inline SplitSettings BySize(int kb) {
   SplitSettings s;
@@ -63,20 +53,41 @@ class SplitFixture : public ::testing::Test {
   }
   void LoadBytes(const std::string& bytes) {
     source_ = dir_.Write("novel.txt", bytes);
-    ASSERT_EQ(doc_.Load(source_, "novel.txt"), LoadOutcome::kLoaded);
+    ASSERT_TRUE(doc_.Load(source_, "novel.txt").ok());
+  }
+  // Runs the split and keeps its report.
+  const SplitReport& Split(const SplitSettings& settings) {
+    report_ = SplitEngine::Split(doc_, settings);
+    return report_;
   }
   std::string Part(int k) const { return dir_.File("novel" + std::to_string(k) + ".txt"); }
+  // Checks that report_.parts names parts 1, 2, ... in order with their
+  // lengths and line counts on disk.
+  void ExpectReportedPartsOnDisk() const {
+    for (std::size_t k = 0; k < report_.parts.size(); ++k) {
+      const WrittenPart& part = report_.parts[k];
+      EXPECT_EQ(part.path, Part(static_cast<int>(k) + 1));
+      const std::string bytes = ReadFileOrDie(part.path);
+      EXPECT_EQ(part.bytes, bytes.size()) << part.path;
+      EXPECT_EQ(part.lines, CountCrLf(bytes)) << part.path;
+    }
+  }
+  // Checks the same, and that they are all the parts on disk.
+  void ExpectReportedPartsAreAll() const {
+    EXPECT_EQ(report_.parts.size(), PartLineCounts().size());
+    ExpectReportedPartsOnDisk();
+  }
+  static int CountCrLf(const std::string& bytes) {
+    int lines = 0;
+    for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) ++lines;
+    return lines;
+  }
   // Returns the number of lines in each part file, from part 1 up to the
   // first missing one.
   std::vector<int> PartLineCounts() const {
     std::vector<int> counts;
     for (int k = 1; FileExists(Part(k)); ++k) {
-      const std::string bytes = ReadFileOrDie(Part(k));
-      int lines = 0;
-      for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) {
-        ++lines;
-      }
-      counts.push_back(lines);
+      counts.push_back(CountCrLf(ReadFileOrDie(Part(k))));
     }
     return counts;
   }
@@ -84,8 +95,7 @@ class SplitFixture : public ::testing::Test {
   TempDir dir_;
   std::string source_;
   SourceDocument doc_;
-  SplitEngine engine_;
-  RecordingObserver observer_;
+  SplitReport report_;
 };
 
 }  // namespace vellumtide::testing

@@ -119,6 +119,7 @@ TEST(NovelDecoder, BinaryDataIsRefused) {
   for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>((i * 7919) & 0xFF));
   const DecodedText text = DecodeNovel(binary, {});
   EXPECT_FALSE(text.ok());
+  EXPECT_EQ(text.status.code(), StatusCode::kCorruption);
   EXPECT_TRUE(text.gbk.empty());
   // Given as GBK, it is taken as it is.
   EXPECT_TRUE(DecodeNovel(binary, {Encoding::kGbk, SimplifyMode::kAuto}).ok());

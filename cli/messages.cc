@@ -1,0 +1,36 @@
+#include "cli/messages.h"
+
+namespace vellumtide::cli {
+
+std::string SplitFailureMessage(const SplitReport& report) {
+  switch (report.outcome) {
+    case SplitOutcome::kRefusedSize:
+      return "请输入1到1024之间的数字!";
+    case SplitOutcome::kRefusedLines:
+      return "理论可分行数为" + std::to_string(report.limit) + "!";
+    case SplitOutcome::kRefusedCount:
+      return "文件数目不能少于" + std::to_string(report.limit) + "个!";
+    case SplitOutcome::kPartFailed:
+      return (report.failed_creating ? "无法创建分割文件: " : "写入分割文件失败: ") + report.failure.message();
+    case SplitOutcome::kDone:
+      break;
+  }
+  return "";
+}
+
+std::string ConvertFailureReason(const std::string& input, const KydWriteResult& result) {
+  switch (result.failure) {
+    case KydFailure::kCannotRead:
+      return "cannot read " + result.status.message();
+    case KydFailure::kCannotWrite:
+      return "cannot write " + result.status.message();
+    case KydFailure::kNoMemory:
+      return "not enough memory to convert " + input;
+    case KydFailure::kNoInput:
+    case KydFailure::kNone:
+      break;
+  }
+  return result.status.message();
+}
+
+}  // namespace vellumtide::cli

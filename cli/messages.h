@@ -1,0 +1,31 @@
+// What vellumtide-cli tells the user: the fixed texts it shares with the
+// desktop program and the sentences it makes from the core's results.
+#ifndef VELLUMTIDE_CLI_MESSAGES_H_
+#define VELLUMTIDE_CLI_MESSAGES_H_
+
+#include <string>
+
+#include "kyd/kyd_writer.h"
+#include "split/split_report.h"
+
+namespace vellumtide::cli {
+
+inline constexpr char kMsgSplitComplete[] = "切分完成!";
+inline constexpr char kMsgErrorFile[] = "error file!";
+inline constexpr char kMsgCreateFailed[] = "创建失败!";
+inline constexpr char kMsgConvertSucceeded[] = "转换成功!";
+
+// Returns what the user is told about a split that is not ok(): the check
+// that refused it ("请输入1到1024之间的数字!", "理论可分行数为<limit>!",
+// "文件数目不能少于<limit>个!") or the part that failed and why
+// ("无法创建分割文件: <path>: <reason>", "写入分割文件失败: <path>: <reason>").
+// REQUIRES: !report.ok().
+std::string SplitFailureMessage(const SplitReport& report);
+
+// Returns why the conversion of `input` failed ("cannot read <path>:
+// <reason>", "cannot write <path>: <reason>", ...). REQUIRES: !result.ok().
+std::string ConvertFailureReason(const std::string& input, const KydWriteResult& result);
+
+}  // namespace vellumtide::cli
+
+#endif  // VELLUMTIDE_CLI_MESSAGES_H_

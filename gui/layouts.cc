@@ -1,0 +1,67 @@
+#include "gui/layouts.h"
+
+#include "gui/control_ids.h"
+
+namespace vellumtide {
+namespace {
+
+using K = ControlKind;
+constexpr int kNone = kUnnumbered;
+
+// Rectangles: x, y, width, height in dialog units. The controls with
+// kTabStop take the Tab key in table order. A line of a table holds what
+// stands side by side on the page.
+constexpr ControlSpec kSplitPageControls[] = {
+    {kNone, K::kLabel, "路径(&P):", 4, 15, 35, 8}, {kIdcPath, K::kEdit, "", 40, 13, 187, 12, kBorder | kTabStop},
+    {kIdcBrowse, K::kPushButton, "浏览", 230, 12, 31, 13, kTabStop},
+    {kNone, K::kGroupBox, "分割参数设置：", 12, 31, 240, 104},
+    {kNone, K::kLabel, "按文件大小分割：", 20, 53, 67, 11}, {kIdcSizeCheck, K::kCheckBox, "", 88, 52, 9, 10, kTabStop},
+    {kIdcSizeEdit, K::kEdit, "", 109, 50, 99, 12, kBorder | kTabStop}, {kNone, K::kLabel, "KB/文件", 213, 52, 31, 10},
+    {kNone, K::kLabel, "按文件行数分割：", 20, 82, 67, 10}, {kIdcLinesCheck, K::kCheckBox, "", 88, 81, 9, 10, kTabStop},
+    {kIdcLinesEdit, K::kEdit, "", 109, 79, 99, 12, kBorder | kTabStop}, {kNone, K::kLabel, "行/文件", 213, 81, 31, 10},
+    {kNone, K::kLabel, "按文件数目分割：", 20, 112, 67, 10}, {kIdcCountCheck, K::kCheckBox, "", 88, 111, 9, 10, kTabStop},
+    {kIdcCountEdit, K::kEdit, "", 109, 109, 99, 12, kBorder | kTabStop}, {kNone, K::kLabel, "个文件", 213, 111, 31, 10},
+};
+
+constexpr ControlSpec kInfoPageControls[] = {
+    {kNone, K::kGroupBox, "分割文件信息：", 7, 3, 249, 134},
+    {kNone, K::kLabel, "文件名称：", 18, 24, 64, 10}, {kIdcInfoFileName, K::kLabel, "", 86, 24, 161, 10, kAlignCenter},
+    {kNone, K::kLabel, "文件路径：", 18, 49, 64, 10}, {kIdcInfoPath, K::kLabel, "", 86, 42, 162, 26, kWordWrap},
+    {kNone, K::kLabel, "文件大小：", 18, 74, 64, 10}, {kIdcInfoSizeKb, K::kLabel, "", 86, 74, 105, 10, kAlignCenter},
+    {kNone, K::kLabel, "KB", 196, 76, 19, 14},
+    {kNone, K::kLabel, "文件总行数：", 18, 98, 64, 10},
+    {kIdcInfoLineCount, K::kLabel, "", 86, 98, 105, 10, kAlignCenter}, {kNone, K::kLabel, "行", 195, 99, 22, 11},
+    {kNone, K::kLabel, "最少分割文件数：", 18, 121, 64, 10},
+    {kIdcInfoMinParts, K::kLabel, "", 86, 120, 105, 10, kAlignCenter}, {kNone, K::kLabel, "个", 195, 121, 25, 11},
+};
+
+constexpr ControlSpec kGeneratorPageControls[] = {
+    {kNone, K::kLabel, "文件列表：", 8, 3, 42, 9},
+    {kNone, K::kLabel, "文件数目：", 6, 137, 42, 8, kAlignRight},
+    {kIdcPartCount, K::kLabel, "", 50, 137, 34, 8, kAlignRight},
+    {kIdcGenerate, K::kPushButton, "生成", 224, 136, 34, 13, kDefaultButton | kTabStop},
+    {kIdcFileList, K::kListView, nullptr, 7, 15, 254, 117,
+     kMultiSelect | kShowSelAlways | kBorder | kSunken | kTabStop},
+    {kIdcNewFile, K::kPushButton, "新文件", 178, 136, 34, 13, kTabStop},
+};
+
+constexpr ControlSpec kAboutControls[] = {
+    {kIdcAboutOk, K::kPushButton, "确定", 141, 3, 37, 12, kDefaultButton | kTabStop},
+    {kNone, K::kIcon, "130", 9, 8, 20, 20},
+    {kNone, K::kLabel, "Vellumtide 1.1 版", 34, 7, 79, 9, kNoPrefix},
+    {kNone, K::kLabel, "版权所有 (C) 2024", 37, 20, 79, 9},
+};
+
+constexpr DialogLayout kSplitPage = {"文件分割", 267, 152, "System", 10, kSplitPageControls};
+constexpr DialogLayout kInfoPage = {"分割文件信息", 265, 144, "System", 10, kInfoPageControls};
+constexpr DialogLayout kGeneratorPage = {"文件生成器", 265, 151, "System", 10, kGeneratorPageControls};
+constexpr DialogLayout kAbout = {"About Vellumtide...", 187, 44, "华文新魏", 10, kAboutControls};
+
+}  // namespace
+
+const DialogLayout& SplitPageLayout() { return kSplitPage; }
+const DialogLayout& InfoPageLayout() { return kInfoPage; }
+const DialogLayout& GeneratorPageLayout() { return kGeneratorPage; }
+const DialogLayout& AboutLayout() { return kAbout; }
+
+}  // namespace vellumtide

@@ -1,0 +1,17 @@
+// vellumtide: the desktop program.
+#include <QApplication>
+#include <csignal>
+
+#include "gui/main_window.h"
+#include "gui/prompter.h"
+
+int main(int argc, char** argv) {
+  // A file size limit makes a write fail (and the page say so) instead of
+  // killing the program mid-write.
+  std::signal(SIGXFSZ, SIG_IGN);
+  QApplication application(argc, argv);
+  // Lets the desktop match the window with the installed entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("vellumtide"));
+  vellumtide::QtPrompter prompter;
+  return vellumtide::RunMainWindow(prompter);
+}

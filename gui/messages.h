@@ -1,0 +1,36 @@
+// Every text the desktop program shows in a message box, and the messages it
+// makes from what the core returns. The core itself makes no text.
+#ifndef VELLUMTIDE_GUI_MESSAGES_H_
+#define VELLUMTIDE_GUI_MESSAGES_H_
+
+#include <QStringList>
+
+#include "split/split_report.h"
+
+namespace vellumtide {
+
+// The split page's field checks.
+inline constexpr char kMsgNotDigits[] = "含有非数字字符!";
+inline constexpr char kMsgSizeRange[] = "请输入1到1024之间的数字!";
+inline constexpr char kMsgLinesRange[] = "请输入大于1的数字!";
+inline constexpr char kMsgCountRange[] = "请输入1到100之间的数字!";
+
+// A document that did not load.
+inline constexpr char kMsgErrorFile[] = "error file!";
+
+// Returns the messages that tell how a cut went, in the order they show:
+// "切分完成!" for every splitter run that completed, then, when the cut
+// stopped, why: the check that refused it ("请输入1到1024之间的数字!",
+// "理论可分行数为<limit>!", "文件数目不能少于<limit>个!") or the part that
+// failed ("无法创建分割文件: <path>: <reason>", "写入分割文件失败: <path>:
+// <reason>").
+QStringList CutMessages(const SplitReport& report);
+
+// The generator page.
+inline constexpr char kMsgCreateFailed[] = "创建失败!";
+inline constexpr char kMsgConverted[] = "转换成功!";
+inline constexpr char kMsgSelectFiles[] = "请选定要转换的文件!";
+
+}  // namespace vellumtide
+
+#endif  // VELLUMTIDE_GUI_MESSAGES_H_

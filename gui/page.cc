@@ -1,0 +1,56 @@
+#include "gui/page.h"
+
+#include <utility>
+
+namespace vellumtide {
+
+Page::Page(const DialogLayout& layout, QIcon icon) : layout_(layout), icon_(std::move(icon)) {}
+
+Page::~Page() = default;
+
+QString Page::title() const { return QString::fromUtf8(layout_.caption); }
+
+void Page::Activated() {}
+
+bool Page::MayLeave() { return true; }
+
+bool Page::OpensFiles() const { return false; }
+
+void Page::OpenFile(const QString&) {}
+
+QSize Page::sizeHint() const { return DialogPixelSize(layout_); }
+
+void Page::LayOut(NumberedControls numbered) { ApplyLayout(layout_, this, numbered); }
+
+PageTabs::PageTabs(QWidget* parent) : QTabWidget(parent) {
+  connect(this, &QTabWidget::currentChanged, this, &PageTabs::OnCurrentChanged);
+}
+
+PageTabs::~PageTabs() {
+  // Pages going away with the strip must not be asked anything.
+  disconnect(this, &QTabWidget::currentChanged, this, &PageTabs::OnCurrentChanged);
+}
+
+void PageTabs::AddPage(Page* page) { addTab(page, page->icon(), page->title()); }
+
+Page* PageTabs::current_page() const { return qobject_cast<Page*>(currentWidget()); }
+
+bool PageTabs::MayLeaveCurrent() {
+  Page* page = current_page();
+  return page == nullptr || page->MayLeave();
+}
+
+void PageTabs::OnCurrentChanged(int index) {
+  if (reverting_ || index == showing_) return;
+  auto* leaving = qobject_cast<Page*>(widget(showing_));
+  if (leaving != nullptr && !leaving->MayLeave()) {
+    reverting_ = true;
+    setCurrentIndex(showing_);
+    reverting_ = false;
+    return;
+  }
+  showing_ = index;
+  if (auto* page = qobject_cast<Page*>(widget(index))) page->Activated();
+}
+
+}  // namespace vellumtide

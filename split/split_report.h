@@ -1,0 +1,55 @@
+// SplitReport: everything a split did, for the front ends to tell the user.
+// The engine makes no text; a front end makes every message from these
+// values.
+#ifndef VELLUMTIDE_SPLIT_SPLIT_REPORT_H_
+#define VELLUMTIDE_SPLIT_SPLIT_REPORT_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/status.h"
+
+namespace vellumtide {
+
+// A part the split wrote completely.
+struct WrittenPart {
+  std::string path;
+  std::uint64_t bytes = 0;  // its length on disk
+  std::int32_t lines = 0;   // lines in it, each ended by CR LF
+};
+
+enum class SplitOutcome {
+  kDone,          // every splitter that ran wrote all its parts
+  kRefusedSize,   // KB per part outside 1 to 1024; nothing was split
+  kRefusedLines,  // more lines per part than `limit`; nothing more was split
+  kRefusedCount,  // fewer files than `limit`; nothing more was split
+  kPartFailed,    // `failed_part` could not be created or written
+};
+
+struct SplitReport {
+  SplitOutcome outcome = SplitOutcome::kDone;
+  // kRefusedLines: the most lines per part the document allows;
+  // kRefusedCount: the fewest files it allows. 0 otherwise.
+  std::int64_t limit = 0;
+  // Splitter runs that wrote all their parts, in order, before the outcome:
+  // with one mode on, 1 for kDone and 0 otherwise.
+  std::int32_t completed_runs = 0;
+  // Every part written completely, in number order (part k is parts[k - 1]).
+  std::vector<WrittenPart> parts;
+  // The old parts removed before the split, in number order.
+  std::vector<std::string> removed;
+  // kPartFailed: the part that failed, whether creating it failed (else
+  // writing or closing it did; the incomplete part has been removed) and the
+  // system's reason.
+  std::string failed_part;
+  bool failed_creating = false;
+  Status failure;
+
+  // Returns whether the split wrote every part it set out to write.
+  bool ok() const { return outcome == SplitOutcome::kDone; }
+};
+
+}  // namespace vellumtide
+
+#endif  // VELLUMTIDE_SPLIT_SPLIT_REPORT_H_
