@@ -2,7 +2,8 @@
 // encoding given or detected, simplification off or automatic) and where
 // to cut the rest into two pieces. A GBK text comes out untouched, decoded
 // text is well-formed GBK whose placeholders account for every loss, and
-// two pieces convert as one.
+// two pieces convert as one. The search for four-byte sequences finds what
+// a plain walk finds.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "kyd/gbk_text.h"
+#include "text/encoding.h"
 #include "text/novel_decoder.h"
 #include "text/transcoder.h"
 
@@ -20,6 +22,23 @@ namespace {
 using vellumtide::DecodedText;
 using vellumtide::Encoding;
 using vellumtide::fuzz::Check;
+
+// The first four-byte sequence by a plain walk over the characters.
+std::size_t ModelFourByteSequence(std::string_view text) {
+  auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  auto lead = [](unsigned char b) { return b >= 0x81 && b <= 0xFE; };
+  auto digit = [](unsigned char b) { return b >= 0x30 && b <= 0x39; };
+  for (std::size_t i = 0; i < text.size();) {
+    if (!lead(at(i))) {
+      ++i;
+    } else if (i + 4 <= text.size() && digit(at(i + 1)) && lead(at(i + 2)) && digit(at(i + 3))) {
+      return i;
+    } else {
+      i += 2;
+    }
+  }
+  return std::string_view::npos;
+}
 
 std::size_t CountPlaceholders(std::string_view gbk) {
   std::size_t count = 0;
@@ -40,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const unsigned choice = data[0];
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+  Check(vellumtide::FindFourByteSequence(bytes) == ModelFourByteSequence(bytes), "four-byte sequences as walked");
 
   vellumtide::DecodeOptions options;
   if (choice % 7 != 0) options.encoding = vellumtide::kAllEncodings[choice % 7 - 1];

@@ -14,7 +14,11 @@ namespace {
 // Returns whether a line of `gbk` starts with "$".
 bool HasDollarLine(std::string_view gbk) {
   gbk = CutAtEndOfText(gbk);
-  return gbk.starts_with('$') || gbk.find("\n$") != std::string_view::npos;
+  // "$" is rare in a novel: look for it, then at the byte before it.
+  for (std::size_t at = gbk.find('$'); at != std::string_view::npos; at = gbk.find('$', at + 1)) {
+    if (at == 0 || gbk[at - 1] == '\n') return true;
+  }
+  return false;
 }
 
 ChapterScan FindDollarLines(std::string_view gbk) {

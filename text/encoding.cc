@@ -2,6 +2,10 @@
 
 #include <uchardet/uchardet.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -90,6 +94,46 @@ bool IsUtf8Text(std::string_view window) {
     i += sequence.length;
   }
   return good > 0 && (bad == 0 || (good >= 16 && bad * 100 <= good));
+}
+
+bool IsGbLead(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+bool IsDigit(unsigned char byte) { return byte >= 0x30 && byte <= 0x39; }
+
+// Returns whether a GB18030 four-byte sequence starts at p[i].
+bool IsFourByteAt(const unsigned char* p, std::size_t n, std::size_t i) {
+  return n - i >= 4 && IsGbLead(p[i]) && IsDigit(p[i + 1]) && IsGbLead(p[i + 2]) && IsDigit(p[i + 3]);
+}
+
+// Returns the first position from `from` on where the bytes look like a
+// four-byte sequence, character boundaries aside, or npos. GBK text holds
+// such bytes next to never, so this goes sixteen positions at a time.
+std::size_t NextFourBytePattern(const unsigned char* p, std::size_t n, std::size_t from) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i top = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i below_digits = _mm_set1_epi8(0x2F);
+  const __m128i above_digits = _mm_set1_epi8(0x3A);
+  auto high = [&](__m128i v) {  // 0x81 to 0xFF
+    return _mm_andnot_si128(_mm_cmpeq_epi8(v, top), _mm_cmplt_epi8(v, _mm_setzero_si128()));
+  };
+  auto digit = [&](__m128i v) {
+    return _mm_and_si128(_mm_cmpgt_epi8(v, below_digits), _mm_cmplt_epi8(v, above_digits));
+  };
+  for (; n >= 19 && i <= n - 19; i += 16) {
+    auto at = [&](std::size_t k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + k)); };
+    const __m128i pattern =
+        _mm_and_si128(_mm_and_si128(high(at(0)), digit(at(1))), _mm_and_si128(high(at(2)), digit(at(3))));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(pattern));
+    for (unsigned bits = mask; bits != 0; bits &= bits - 1) {
+      const std::size_t k = i + static_cast<std::size_t>(__builtin_ctz(bits));
+      if (IsFourByteAt(p, n, k)) return k;
+    }
+  }
+#endif
+  for (; i + 4 <= n; ++i) {
+    if (IsFourByteAt(p, n, i)) return i;
+  }
+  return std::string_view::npos;
 }
 
 struct UchardetDeleter {
@@ -199,19 +243,25 @@ Encoding ClassifyNonAscii(std::string_view window) {
 std::size_t FindFourByteSequence(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
-  auto digit = [](unsigned char b) { return b >= 0x30 && b <= 0x39; };
-  auto lead = [](unsigned char b) { return b >= 0x81 && b <= 0xFE; };
-  std::size_t i = 0;
-  while (i < n) {
-    if (!lead(p[i])) {
-      ++i;
-    } else if (n - i >= 4 && digit(p[i + 1]) && lead(p[i + 2]) && digit(p[i + 3])) {
-      return i;
-    } else {
-      i += 2;
+  // A character boundary known so far, and where to look on.
+  std::size_t boundary = 0;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t candidate = NextFourBytePattern(p, n, from);
+    if (candidate == std::string_view::npos) return candidate;
+    if (candidate < boundary) {  // inside a character already walked over
+      from = candidate + 1;
+      continue;
     }
+    // A byte below 0x30 ends a character (alone, or as the trail byte a
+    // lead byte took), so the walk can start after the last one.
+    std::size_t i = candidate;
+    while (i > boundary && p[i - 1] >= 0x30) --i;
+    while (i < candidate) i += IsGbLead(p[i]) ? (IsFourByteAt(p, n, i) ? 4 : 2) : 1;
+    if (i == candidate) return candidate;
+    boundary = i;
+    from = candidate + 1;
   }
-  return std::string_view::npos;
 }
 
 }  // namespace vellumtide

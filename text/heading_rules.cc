@@ -1,6 +1,7 @@
 #include "text/heading_rules.h"
 
 #include <algorithm>
+#include <bitset>
 #include <map>
 #include <memory>
 #include <string>
@@ -112,7 +113,18 @@ class BuiltInRules {
     for (const auto& regex : regexes_) matchers_.push_back(std::make_unique<HeadingRegex::Matcher>(*regex));
     IconvConverter to_gbk("GBK", "UTF-8");
     std::string_view starts = kStartCharacters;
-    if (to_gbk.valid()) to_gbk.Convert(&starts, &start_characters_);
+    std::string gbk;
+    if (to_gbk.valid()) to_gbk.Convert(&starts, &gbk);
+    for (std::size_t i = 0; i < gbk.size();) {
+      const unsigned lead = static_cast<unsigned char>(gbk[i]);
+      if (lead > 0x80 && i + 1 < gbk.size()) {
+        starts_.set(lead << 8 | static_cast<unsigned char>(gbk[i + 1]));
+        i += 2;
+      } else {
+        starts_.set(lead);
+        i += 1;
+      }
+    }
   }
 
   bool ready() const { return matchers_.size() == 3; }
@@ -120,13 +132,9 @@ class BuiltInRules {
   // Returns whether `line` (GBK, blanks left out) starts with a character
   // a heading may start with.
   bool MayBeHeading(std::string_view line) const {
-    const std::size_t length = static_cast<unsigned char>(line[0]) > 0x80 && line.size() > 1 ? 2 : 1;
-    for (std::size_t i = 0; i < start_characters_.size();) {
-      const std::size_t k = static_cast<unsigned char>(start_characters_[i]) > 0x80 ? 2 : 1;
-      if (k == length && line.compare(0, k, start_characters_, i, k) == 0) return true;
-      i += k;
-    }
-    return false;
+    const unsigned lead = static_cast<unsigned char>(line[0]);
+    if (lead <= 0x80 || line.size() == 1) return starts_.test(lead);
+    return starts_.test(lead << 8 | static_cast<unsigned char>(line[1]));
   }
 
   // Files `line` (GBK, blanks left out) under the rule that matches it.
@@ -158,7 +166,9 @@ class BuiltInRules {
   std::vector<std::unique_ptr<HeadingRegex>> regexes_;
   std::vector<std::unique_ptr<HeadingRegex::Matcher>> matchers_;
   IconvConverter to_utf8_;
-  std::string start_characters_;  // GBK
+  // The characters a heading may start with: single bytes by their value,
+  // two-byte characters by lead << 8 | trail.
+  std::bitset<65536> starts_;
   std::string utf8_;
 };
 
@@ -204,9 +214,14 @@ ChapterScan FindBuiltInHeadings(std::string_view gbk) {
     // Leading blanks first: most lines are text, and their first
     // character decides.
     std::size_t lead = 0;
-    while (lead < line.size() && (line[lead] == ' ' || line[lead] == '\t' || line[lead] == '\r' ||
-                                  (line.compare(lead, 2, "\xA1\xA1") == 0))) {
-      lead += line[lead] == '\xA1' ? 2 : 1;
+    for (;;) {
+      if (lead < line.size() && (line[lead] == ' ' || line[lead] == '\t' || line[lead] == '\r')) {
+        lead += 1;
+      } else if (lead + 1 < line.size() && line[lead] == '\xA1' && line[lead + 1] == '\xA1') {
+        lead += 2;
+      } else {
+        break;
+      }
     }
     if (lead == line.size()) return;  // a blank line
     HeadingCandidate base;

@@ -29,19 +29,19 @@ std::string_view CutAtEndOfText(std::string_view text) {
 
 LineEnds LineEndsOf(std::string_view text) {
   text = CutAtEndOfText(text);
-  bool crlf = false, lf = false;
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (p < end && !(crlf && lf)) {
-    const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-    if (found == nullptr) break;
-    const char* feed = static_cast<const char*>(found);
-    (feed > text.data() && feed[-1] == '\r' ? crlf : lf) = true;
-    p = feed + 1;
+  // Counted in one pass over plain bytes (the compiler makes it wide):
+  // every LF, and every LF right after a CR.
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  if (text.empty()) return LineEnds::kNone;
+  std::size_t feeds = p[0] == '\n', crlfs = 0;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    const bool feed = p[i] == '\n';
+    feeds += feed;
+    crlfs += feed & (p[i - 1] == '\r');
   }
-  if (crlf && lf) return LineEnds::kMixed;
-  if (crlf) return LineEnds::kCrLf;
-  return lf ? LineEnds::kLf : LineEnds::kNone;
+  if (crlfs > 0 && crlfs < feeds) return LineEnds::kMixed;
+  if (crlfs > 0) return LineEnds::kCrLf;
+  return feeds > 0 ? LineEnds::kLf : LineEnds::kNone;
 }
 
 bool MakeCarriageReturnsLineEnds(std::string* text) {

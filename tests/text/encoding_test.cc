@@ -108,6 +108,12 @@ TEST(ByteOrderMarkLength, OnlyTheEncodingsOwnMark) {
   EXPECT_EQ(ByteOrderMarkLength(Encoding::kGbk, "\xEF\xBB\xBFx"), 0u);
 }
 
+std::string Repeat(std::string_view piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
 struct FourByteCase {
   const char* name;
   std::string text;
@@ -124,6 +130,11 @@ TEST(FindFourByteSequence, OnlyAtCharacterBoundaries) {
       {"Truncated", "\x81\x30\x81", std::string::npos},
       {"TwoByteOnly", "\xB5\xDA\x31\xD5\xC2", std::string::npos},
       {"DigitsAfterTwoByte", "\xB5\xDA" "1" "\xD5\xC2", std::string::npos},
+      // Far into a text: a look-alike inside a character, then real ones.
+      {"LookAlikeThenReal", Repeat("\xB0\xA1", 20) + "\xD6\x81\x30\x81\x30" + Repeat("\xB0\xA1", 20) +
+                                "\x95\x32\x82\x36", 85},
+      {"LookAlikeThenRealRightAfter", Repeat("\xB0\xA1", 20) + "\xD6\x81\x30\x81\x30\x81\x30", 43},
+      {"LookAlikeOnly", Repeat("a\xB0\xA1", 30) + "\xD6\x81\x30\x81\x30" + Repeat("\xB0\xA1", 30), std::string::npos},
   };
   for (const FourByteCase& c : cases) {
     EXPECT_EQ(FindFourByteSequence(c.text), c.position) << c.name;
