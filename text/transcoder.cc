@@ -109,6 +109,9 @@ std::size_t TextTranscoder::Feed(std::string_view input, bool last, std::string*
       }
       if (!last) break;  // the next piece finishes it
     }
+    // What a failed character is made of may depend on the bytes after
+    // it (up to a unit's length): near the end of a piece, wait for them.
+    if (!last && rest.size() < kLongestUnit) break;
     ReplaceUnit(&rest, out, losses);
     slice_ = kMinSlice;
   }

@@ -27,10 +27,12 @@ class TextTranscoder {
 
   // Converts `input`, appending to `*out` and counting losses in `*losses`
   // (with the first characters lost as examples). Returns how many bytes
-  // of `input` were used: all of them, except when `input` ends inside a
-  // sequence and is not the `last` piece; then the rest is to be passed
-  // again at the start of the next piece. On the last piece an unfinished
-  // sequence is invalid.
+  // of `input` were used: all of them, except when `input` is not the
+  // `last` piece and ends inside a sequence, or within 4 bytes of a
+  // failed one (what it spans depends on the bytes after it); then the
+  // rest is to be passed again at the start of the next piece. Pieces cut
+  // anywhere convert as one. On the last piece an unfinished sequence is
+  // invalid.
   std::size_t Feed(std::string_view input, bool last, std::string* out, TextLosses* losses);
 
  private:
@@ -44,6 +46,8 @@ class TextTranscoder {
   // Input handed to iconv at a time: kMinSlice after a failure, doubling
   // up to kMaxSlice while none follows.
   static constexpr std::size_t kMinSlice = 256;
+  // The most bytes UnitLength looks at.
+  static constexpr std::size_t kLongestUnit = 4;
   static constexpr std::size_t kMaxSlice = std::size_t{1} << 20;
 
   Encoding from_;

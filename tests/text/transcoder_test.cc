@@ -112,6 +112,10 @@ TEST(TextTranscoder, PiecesCutAnywhereGiveTheSameText) {
       {Encoding::kUtf16Le, Encode("中文😀x文", "UTF-16LE")},
       {Encoding::kUtf16Be, Encode("中文😀x文", "UTF-16BE")},
       {Encoding::kBig5, Encode("中文x文", "CP950")},
+      // Failed characters, whose length depends on the bytes after them.
+      {Encoding::kBig5, Encode("中文", "CP950") + "\xA0\xE0\xB1" + Encode("文", "CP950")},
+      {Encoding::kUtf16Le, Encode("中", "UTF-16LE") + "\x3D\xD8\x3D\xD8\x00\xDE" + Encode("文", "UTF-16LE")},
+      {Encoding::kUtf8, "\xF0\x9F\x98" "a\xE4\xB8\xAD\xE4"},
   };
   for (const Input& input : inputs) {
     const Result whole = Convert(input.encoding, Encoding::kGbk, input.bytes);
