@@ -65,7 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vellumtide::DecodeOptions options;
   if (choice % 7 != 0) options.encoding = vellumtide::kAllEncodings[choice % 7 - 1];
   options.simplify = (choice & 0x80) != 0 ? vellumtide::SimplifyMode::kAuto : vellumtide::SimplifyMode::kNo;
-  const DecodedText text = vellumtide::DecodeNovel(bytes, options);
+  // One decoder for each choice, kept from input to input as a batch
+  // keeps it (OpenCC loads once).
+  static std::unique_ptr<vellumtide::NovelDecoder> decoders[14];
+  std::unique_ptr<vellumtide::NovelDecoder>& decoder = decoders[choice % 7 + ((choice & 0x80) != 0 ? 7 : 0)];
+  if (!decoder) decoder = std::make_unique<vellumtide::NovelDecoder>(options);
+  const DecodedText text = decoder->Decode(bytes);
   if (!text.ok()) {
     Check(!options.encoding, "only detection refuses a text");
     return 0;
