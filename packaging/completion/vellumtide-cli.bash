@@ -11,18 +11,21 @@ _vellumtide_cli()
 
     # The options of each command.
     local -A options=(
-        [info]="--json"
-        [split]="--size --lines --count --json"
-        [convert]="--json"
+        [info]="--encoding --chapters --simplify --json"
+        [split]="--size --lines --count --encoding --simplify --json"
+        [convert]="--encoding --chapters --simplify --json"
         [inspect]="--json --text --plain"
     )
     # Options that take a value: "file" completes a file name, "number"
-    # offers nothing.
+    # and "text" offer nothing, anything else is the list of choices.
     local -A values=(
         [--size]=number
         [--lines]=number
         [--count]=number
         [--plain]=file
+        [--encoding]="auto gbk gb18030 utf-8 utf-16le utf-16be big5"
+        [--chapters]="auto dollar none"
+        [--simplify]="auto yes no"
     )
     # The extension of the files each command reads.
     local -A inputs=(
@@ -41,7 +44,11 @@ _vellumtide_cli()
     done
 
     if [[ -v values[$prev] ]]; then
-        [[ ${values[$prev]} == file ]] && _filedir
+        case ${values[$prev]} in
+            file) _filedir ;;
+            number | text) ;;
+            *) COMPREPLY=($(compgen -W "${values[$prev]}" -- "$cur")) ;;
+        esac
         return
     fi
     $split && return
