@@ -18,6 +18,7 @@
 #include "gui/control_ids.h"
 #include "gui/generator_page.h"
 #include "gui/info_page.h"
+#include "gui/messages.h"
 #include "gui/page.h"
 #include "gui/prompter.h"
 #include "gui/split_page.h"
@@ -25,10 +26,9 @@
 namespace vellumtide {
 namespace {
 
-constexpr char kTitle[] = "电子书切割器";
 constexpr char kCutText[] = "切割文档";
 constexpr char kExitText[] = "退出";
-constexpr char kAboutItem[] = "About Vellumtide...";
+constexpr char kAboutItem[] = "关于 Vellumtide(&A)...";
 
 // Window metrics in the window's own dialog units.
 constexpr int kMarginDu = 7;
@@ -66,7 +66,7 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
       info_page_(new InfoPage(workspace_)),
       cut_(NewButton("cut", kCutText, this)),
       exit_(NewButton("exit", kExitText, this)) {
-  setWindowTitle(QString::fromUtf8(kTitle));
+  setWindowTitle(QString::fromUtf8(kAppTitle));
   setWindowIcon(LoadIcon(kIconWindow));
   setAcceptDrops(true);
   tabs_->setObjectName(QStringLiteral("tabs"));

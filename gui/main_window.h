@@ -5,7 +5,7 @@
 // "退出", Esc and the close box close the window, which ends the program.
 //
 // A right click on the window outside the controls opens the window menu
-// with "About Vellumtide..."; that item and F1 open the About box.
+// with "关于 Vellumtide..."; that item and F1 open the About box.
 //
 // A single local file dropped onto the window from a file manager goes to
 // the page showing if that page opens dropped files: the split page loads

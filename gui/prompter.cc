@@ -1,3 +1,5 @@
+#include "gui/prompter.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -6,11 +8,11 @@
 #include <QMessageBox>
 #include <memory>
 
-#include "gui/prompter.h"
+#include "gui/messages.h"
 
 namespace vellumtide {
 
-QString ApplicationTitle() { return QCoreApplication::applicationName(); }
+QString ApplicationTitle() { return QString::fromUtf8(kAppTitle); }
 
 QMessageBox* NewMessageBox(QWidget* owner, const QString& text) {
   auto* box = new QMessageBox(owner);
@@ -24,18 +26,27 @@ QMessageBox* NewMessageBox(QWidget* owner, const QString& text) {
   return box;
 }
 
+QFileDialog* NewOpenFileDialog(QWidget* owner, const OpenFileRequest& request) {
+  auto* dialog = new QFileDialog(owner);
+  // Qt's own dialog speaks Chinese with the program; the desktop's dialog
+  // would speak the desktop's language.
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setNameFilters(request.filters);
+  dialog->setWindowModality(Qt::ApplicationModal);
+  return dialog;
+}
+
 void QtPrompter::ShowMessage(QWidget* owner, const QString& text) {
   const std::unique_ptr<QMessageBox> box(NewMessageBox(owner, text));
   box->exec();
 }
 
 std::optional<QString> QtPrompter::OpenFile(QWidget* owner, const OpenFileRequest& request) {
-  QFileDialog dialog(owner);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilter(request.filter);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().first();
+  const std::unique_ptr<QFileDialog> dialog(NewOpenFileDialog(owner, request));
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+  return dialog->selectedFiles().first();
 }
 
 int QtPrompter::RunModal(QDialog& dialog) { return dialog.exec(); }

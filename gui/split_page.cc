@@ -20,7 +20,6 @@
 namespace vellumtide {
 namespace {
 
-constexpr char kBrowseFilter[] = "All Files (*)";
 constexpr int kDefaultKbPerPart = 1000;
 // The checks test this many leading characters for digits.
 constexpr int kCheckedChars = 4;
@@ -122,7 +121,9 @@ SplitPage::SplitPage(Workspace& workspace, Prompter& prompter)
 SplitPage::~SplitPage() = default;
 
 void SplitPage::Browse() {
-  const std::optional<QString> chosen = prompter_.OpenFile(this, {QString::fromUtf8(kBrowseFilter)});
+  // Any file may hold a novel; text files are a choice away.
+  const std::optional<QString> chosen =
+      prompter_.OpenFile(this, {{QString::fromUtf8(kFilterAll), QString::fromUtf8(kFilterText)}});
   if (chosen.has_value()) OpenFile(*chosen);
 }
 

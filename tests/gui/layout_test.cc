@@ -129,11 +129,11 @@ class LayoutTest : public QObject {
     QCOMPARE(t.tabs.currentIndex(), 1);
   }
 
-  // The real message box: application title, the text as it is, one OK
+  // The real message box: the window's title, the text as it is, one OK
   // button, no icon, modal.
   void MessageBoxShowsTextAndOkOnly() {
     std::unique_ptr<QMessageBox> box(NewMessageBox(nullptr, QStringLiteral("切分完成! <b>&x")));
-    QCOMPARE(box->windowTitle(), QCoreApplication::applicationName());
+    QCOMPARE(box->windowTitle(), QStringLiteral("电子书切割器"));
     QCOMPARE(box->text(), QStringLiteral("切分完成! <b>&x"));
     QCOMPARE(box->textFormat(), Qt::PlainText);
     QCOMPARE(box->icon(), QMessageBox::NoIcon);

@@ -140,7 +140,7 @@ class MainWindowTest : public QObject {
   }
 
   void AboutFromTheWindowMenu() {
-    h_->prompter.QueueMenuChoice(QStringLiteral("About Vellumtide..."));
+    h_->prompter.QueueMenuChoice(QStringLiteral("关于 Vellumtide(&A)..."));
     h_->prompter.QueueModal(ExpectAbout([](QDialog& about) {
       SaveShot(about, QStringLiteral("about-139"));
       QTest::keyClick(&about, Qt::Key_Escape);
@@ -152,7 +152,7 @@ class MainWindowTest : public QObject {
     const QPoint blank(page->width() / 2, page->height() - 4);
     QVERIFY(page->childAt(blank) == nullptr);
     h_->RightClick(page, blank);
-    QCOMPARE(h_->prompter.menu_items, QStringList({"About Vellumtide..."}));
+    QCOMPARE(h_->prompter.menu_items, QStringList({"关于 Vellumtide(&A)..."}));
     QCOMPARE(h_->prompter.modal_titles, QStringList({"About Vellumtide..."}));
     // Back on the same page with the same contents.
     QCOMPARE(tabs()->currentIndex(), 0);

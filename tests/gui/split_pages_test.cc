@@ -150,7 +150,7 @@ class SplitPagesTest : public QObject, public WindowFixture {
   void BrowseCancelledChangesNothing() {
     Browse(std::nullopt);
     QCOMPARE(prompter().file_requests.size(), 1);
-    QCOMPARE(prompter().file_requests[0].filter, QStringLiteral("All Files (*)"));
+    QCOMPARE(prompter().file_requests[0].filters, QStringList({"所有文件 (*)", "文本文件 (*.txt)"}));
     QVERIFY(prompter().messages.isEmpty());
     QVERIFY(Find<QLineEdit>(kIdcPath)->text().isEmpty());
     QVERIFY(!cut()->isEnabled());
