@@ -171,7 +171,7 @@ void WrappingLabel::paintEvent(QPaintEvent*) {
   painter.drawText(QRectF(contentsRect()), text(), option);
 }
 
-void ApplyLayout(const DialogLayout& layout, QWidget* host, NumberedControls numbered) {
+std::vector<QWidget*> ApplyLayout(const DialogLayout& layout, QWidget* host, NumberedControls numbered) {
   host->setFont(DialogFont(layout));
   const DialogUnits units(host->font());
   std::vector<QWidget*> widgets;
@@ -194,11 +194,11 @@ void ApplyLayout(const DialogLayout& layout, QWidget* host, NumberedControls num
     widgets.push_back(widget);
   }
 
-  QWidget* previous_stop = nullptr;
+  std::vector<QWidget*> tab_stops;
   for (std::size_t i = 0; i < widgets.size(); ++i) {
     if (!IsTabStop(layout.controls[i])) continue;
-    if (previous_stop != nullptr) QWidget::setTabOrder(previous_stop, widgets[i]);
-    previous_stop = widgets[i];
+    if (!tab_stops.empty()) QWidget::setTabOrder(tab_stops.back(), widgets[i]);
+    tab_stops.push_back(widgets[i]);
   }
 
   for (std::size_t i = 0; i < widgets.size(); ++i) {
@@ -218,6 +218,7 @@ void ApplyLayout(const DialogLayout& layout, QWidget* host, NumberedControls num
       }
     }
   }
+  return tab_stops;
 }
 
 }  // namespace vellumtide

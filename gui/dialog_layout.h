@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <span>
 #include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -116,11 +117,13 @@ using NumberedControls = std::initializer_list<std::pair<int, QWidget*>>;
 // object name; an unnumbered one is made here as a child of `host`. The Tab
 // order follows the layout among the controls with kTabStop; labels, frames
 // and pictures take no focus. A label's mnemonic moves the focus to the
-// next control with kTabStop. Frames lie beneath the other controls.
+// next control with kTabStop, and presses it when it is a button or a check
+// box. Frames lie beneath the other controls. Returns the controls with
+// kTabStop in Tab order.
 // REQUIRES: `numbered` holds, for every numbered control of `layout`, a
 // child of `host` of the class its kind names (a WrappingLabel for a label
 // with kWordWrap).
-void ApplyLayout(const DialogLayout& layout, QWidget* host, NumberedControls numbered);
+std::vector<QWidget*> ApplyLayout(const DialogLayout& layout, QWidget* host, NumberedControls numbered);
 
 }  // namespace vellumtide
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTabBar>
 #include <QUrl>
 #include <QWindow>
 #include <optional>
@@ -26,8 +27,8 @@
 namespace vellumtide {
 namespace {
 
-constexpr char kCutText[] = "切割文档";
-constexpr char kExitText[] = "退出";
+constexpr char kCutText[] = "切割文档(&C)";
+constexpr char kExitText[] = "退出(&X)";
 constexpr char kAboutItem[] = "关于 Vellumtide(&A)...";
 
 // Window metrics in the window's own dialog units.
@@ -77,6 +78,9 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
   cut_->setEnabled(split_page_->ready());
   connect(split_page_, &SplitPage::ReadyChanged, cut_, &QPushButton::setEnabled);
   connect(cut_, &QPushButton::clicked, this, &MainWindow::Cut);
+  connect(split_page_, &SplitPage::CutRequested, this, [this] {
+    if (cut_->isEnabled()) cut_->click();
+  });
   connect(exit_, &QPushButton::clicked, this, &QDialog::reject);
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(help, &QShortcut::activated, this, &MainWindow::ShowAbout);
@@ -85,6 +89,11 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
   if (const QScreen* screen = this->screen()) {
     move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
   }
+  // Tab goes through the page showing, then "切割文档" and "退出", and from
+  // there round to the tab strip, since nothing else takes the Tab key.
+  QWidget::setTabOrder(tabs_->ChainTabOrder(), cut_);
+  QWidget::setTabOrder(cut_, exit_);
+  split_page_->FocusFirstField();
 }
 
 MainWindow::~MainWindow() {
@@ -110,6 +119,9 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 void MainWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // The focus is marked as the keyboard marks it from the start, not only
+  // after the first Tab; showing the window clears the mark.
+  setAttribute(Qt::WA_KeyboardFocusChange);
   // Installing twice keeps one filter.
   if (windowHandle() != nullptr) windowHandle()->installEventFilter(this);
 }

@@ -4,6 +4,12 @@
 // "切割文档" (enabled while the split page is ready to cut) and "退出".
 // "退出", Esc and the close box close the window, which ends the program.
 //
+// The keyboard: Alt and the underlined letter press a button or go to the
+// field a label names; Enter in a number field of the split page presses
+// "切割文档" when it is enabled; Tab goes through the page showing, then
+// "切割文档" and "退出", then the tab strip. At start the split page's
+// path field has the focus.
+//
 // A right click on the window outside the controls opens the window menu
 // with "关于 Vellumtide..."; that item and F1 open the About box.
 //

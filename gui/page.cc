@@ -1,5 +1,6 @@
 #include "gui/page.h"
 
+#include <QTabBar>
 #include <utility>
 
 namespace vellumtide {
@@ -20,7 +21,16 @@ void Page::OpenFile(const QString&) {}
 
 QSize Page::sizeHint() const { return DialogPixelSize(layout_); }
 
-void Page::LayOut(NumberedControls numbered) { ApplyLayout(layout_, this, numbered); }
+void Page::FocusFirstField() {
+  for (QWidget* control : tab_stops_) {
+    if (control->isEnabled() && (control->focusPolicy() & Qt::TabFocus)) {
+      control->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
+}
+
+void Page::LayOut(NumberedControls numbered) { tab_stops_ = ApplyLayout(layout_, this, numbered); }
 
 PageTabs::PageTabs(QWidget* parent) : QTabWidget(parent) {
   connect(this, &QTabWidget::currentChanged, this, &PageTabs::OnCurrentChanged);
@@ -38,6 +48,19 @@ Page* PageTabs::current_page() const { return qobject_cast<Page*>(currentWidget(
 bool PageTabs::MayLeaveCurrent() {
   Page* page = current_page();
   return page == nullptr || page->MayLeave();
+}
+
+QWidget* PageTabs::ChainTabOrder() {
+  QWidget* last = tabBar();
+  for (int i = 0; i < count(); ++i) {
+    const auto* page = qobject_cast<const Page*>(widget(i));
+    if (page == nullptr) continue;
+    for (QWidget* control : page->tab_stops()) {
+      QWidget::setTabOrder(last, control);
+      last = control;
+    }
+  }
+  return last;
 }
 
 void PageTabs::OnCurrentChanged(int index) {

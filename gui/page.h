@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTabWidget>
 #include <QWidget>
+#include <vector>
 
 #include "gui/dialog_layout.h"
 
@@ -45,6 +46,12 @@ class Page : public QWidget {
   // has chosen it. REQUIRES: OpensFiles().
   virtual void OpenFile(const QString& path);
 
+  // Returns the controls the Tab key reaches, in Tab order.
+  const std::vector<QWidget*>& tab_stops() const { return tab_stops_; }
+  // Gives the focus to the first control the Tab key reaches now; does
+  // nothing when there is none.
+  void FocusFirstField();
+
   // The layout's size.
   QSize sizeHint() const override;
 
@@ -56,6 +63,7 @@ class Page : public QWidget {
  private:
   const DialogLayout& layout_;
   const QIcon icon_;
+  std::vector<QWidget*> tab_stops_;
 };
 
 // A tab strip of pages. Choosing a tab asks the page showing whether it may
@@ -74,6 +82,10 @@ class PageTabs : public QTabWidget {
   Page* current_page() const;
   // Asks the page showing whether it may be left (see Page::MayLeave).
   bool MayLeaveCurrent();
+  // Makes the Tab key go from the tab strip through the controls of each
+  // page (those of hidden pages are passed over). Returns the last control
+  // in that order, after which further controls of the window follow.
+  QWidget* ChainTabOrder();
 
  private:
   void OnCurrentChanged(int index);

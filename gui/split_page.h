@@ -9,6 +9,10 @@
 // otherwise, the value unchanged), then the value is stored and checked
 // against the mode's range, whose message shows when it lies outside.
 //
+// Enter in a mode's edit, while a cut may run, checks the edit as leaving
+// it would and then asks for the cut (CutRequested). A read-only edit is
+// passed over by the Tab key.
+//
 // The path edit shows the document's path. A path typed there names the
 // parts of the next cut (a relative one lies in the folder of the file last
 // chosen); it is taken when the page is left or cuts.
@@ -21,6 +25,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "gui/page.h"
@@ -64,6 +69,9 @@ class SplitPage : public Page {
  signals:
   // ready() changed.
   void ReadyChanged(bool ready);
+  // Enter was pressed in a mode's edit while ready(), after that edit's
+  // check: "切割文档" is wanted.
+  void CutRequested();
 
  protected:
   // Checks a mode's edit when it loses the focus.
@@ -76,6 +84,7 @@ class SplitPage : public Page {
     QLineEdit* edit;
   };
 
+  void OnEnter(Mode mode);
   void OnModeClicked(Mode mode);
   void SetModeOn(Mode mode, bool on);
   void CheckValue(Mode mode);
@@ -95,6 +104,9 @@ class SplitPage : public Page {
                                             {new QCheckBox(this), new QLineEdit(this)}}};
   SplitSettings settings_;
   bool ready_ = false;
+  // The mode whose edit Enter checked last, unchanged since: leaving it
+  // does not check it again.
+  std::optional<Mode> checked_on_enter_;
   // The path edit's text as the page last wrote it, and the folder of the
   // file last chosen.
   QString shown_path_;

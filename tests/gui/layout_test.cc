@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QStyle>
 #include <QTabBar>
 #include <QTest>
 #include <functional>
@@ -189,6 +190,13 @@ class LayoutTest : public QObject {
       QVERIFY2(bounds.contains(widget->geometry()), qPrintable(caption));
       if (control.kind == ControlKind::kLabel && !caption.isEmpty()) {
         QVERIFY2(metrics.horizontalAdvance(caption) <= widget->width(), qPrintable(caption));
+      }
+      if (control.kind == ControlKind::kPushButton) {
+        // The caption, with its mnemonic, inside the button's frame and margin.
+        const QStyle* style = widget->style();
+        const int room = widget->width() - style->pixelMetric(QStyle::PM_ButtonMargin) -
+                         2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        QVERIFY2(metrics.horizontalAdvance(caption) <= room, qPrintable(caption));
       }
       if (control.number != kUnnumbered) QCOMPARE(widget->objectName(), QString::number(control.number));
     }
