@@ -29,16 +29,20 @@ constexpr ControlSpec kSplitPageControls[] = {
     {kIdcCountEdit, K::kEdit, "", 109, 109, 99, 12, kBorder | kTabStop}, {kNone, K::kLabel, "个文件", 213, 111, 31, 10},
 };
 
+// Each row reads label, value and unit on one line: all three share the
+// row's top and height, so their texts share one baseline. A value too long
+// for its field is shortened in the middle.
+constexpr unsigned kInfoValue = kElideMiddle | kAlignCenter;
 constexpr ControlSpec kInfoPageControls[] = {
     {kNone, K::kGroupBox, "分割文件信息：", 7, 3, 249, 134},
-    {kNone, K::kLabel, "文件名称：", 18, 24, 64, 10}, {kIdcInfoFileName, K::kLabel, "", 86, 24, 161, 10, kAlignCenter},
-    {kNone, K::kLabel, "文件路径：", 18, 49, 64, 10}, {kIdcInfoPath, K::kLabel, "", 86, 42, 162, 26, kWordWrap},
-    {kNone, K::kLabel, "文件大小：", 18, 74, 64, 10}, {kIdcInfoSizeKb, K::kLabel, "", 86, 74, 105, 10, kAlignCenter},
-    {kNone, K::kLabel, "KB", 196, 76, 19, 14},
+    {kNone, K::kLabel, "文件名称：", 18, 24, 64, 10}, {kIdcInfoFileName, K::kLabel, "", 86, 24, 161, 10, kInfoValue},
+    {kNone, K::kLabel, "文件路径：", 18, 49, 64, 10}, {kIdcInfoPath, K::kLabel, "", 86, 49, 162, 10, kElideMiddle},
+    {kNone, K::kLabel, "文件大小：", 18, 74, 64, 10}, {kIdcInfoSizeKb, K::kLabel, "", 86, 74, 105, 10, kInfoValue},
+    {kNone, K::kLabel, "KB", 196, 74, 22, 10},
     {kNone, K::kLabel, "文件总行数：", 18, 98, 64, 10},
-    {kIdcInfoLineCount, K::kLabel, "", 86, 98, 105, 10, kAlignCenter}, {kNone, K::kLabel, "行", 195, 99, 22, 11},
+    {kIdcInfoLineCount, K::kLabel, "", 86, 98, 105, 10, kInfoValue}, {kNone, K::kLabel, "行", 196, 98, 22, 10},
     {kNone, K::kLabel, "最少分割文件数：", 18, 121, 64, 10},
-    {kIdcInfoMinParts, K::kLabel, "", 86, 120, 105, 10, kAlignCenter}, {kNone, K::kLabel, "个", 195, 121, 25, 11},
+    {kIdcInfoMinParts, K::kLabel, "", 86, 121, 105, 10, kInfoValue}, {kNone, K::kLabel, "个", 196, 121, 22, 10},
 };
 
 // "文件列表(&F)：" stands before the list, whose focus its mnemonic gives.
