@@ -74,9 +74,7 @@ void GeneratorPage::OpenFile(const QString& path) {
 
 void GeneratorPage::ChooseFile() {
   // Meant for a text file; any other file is a choice away.
-  const std::optional<QString> chosen =
-      prompter_.OpenFile(this, {{QString::fromUtf8(kFilterText), QString::fromUtf8(kFilterAll)}});
-  if (chosen.has_value()) OpenFile(*chosen);
+  ChooseAndOpen(prompter_, {QString::fromUtf8(kFilterText), QString::fromUtf8(kFilterAll)});
 }
 
 void GeneratorPage::Generate() {

@@ -149,7 +149,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       QMetaObject::invokeMethod(
           this,
           [this, file = *path] {
-            if (TakesDroppedFiles()) tabs_->current_page()->OpenFile(file);
+            if (TakesDroppedFiles()) tabs_->current_page()->Open(file);
           },
           Qt::QueuedConnection);
       return true;

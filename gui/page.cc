@@ -1,7 +1,11 @@
 #include "gui/page.h"
 
 #include <QTabBar>
+#include <optional>
 #include <utility>
+
+#include "gui/folder_memory.h"
+#include "gui/prompter.h"
 
 namespace vellumtide {
 
@@ -16,6 +20,16 @@ void Page::Activated() {}
 bool Page::MayLeave() { return true; }
 
 bool Page::OpensFiles() const { return false; }
+
+void Page::Open(const QString& path) {
+  RememberFolderOf(path);
+  OpenFile(path);
+}
+
+void Page::ChooseAndOpen(Prompter& prompter, QStringList filters) {
+  const std::optional<QString> chosen = prompter.OpenFile(this, {std::move(filters), LastFolder()});
+  if (chosen.has_value()) Open(*chosen);
+}
 
 void Page::OpenFile(const QString&) {}
 

@@ -11,6 +11,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 #include <QTabWidget>
 #include <QWidget>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "gui/dialog_layout.h"
 
 namespace vellumtide {
+
+class Prompter;
 
 class Page : public QWidget {
   Q_OBJECT
@@ -40,11 +43,12 @@ class Page : public QWidget {
   virtual bool MayLeave();
 
   // Returns whether the page opens files: then a file dropped onto the
-  // window while the page shows goes to OpenFile. False unless overridden.
+  // window while the page shows goes to Open. False unless overridden.
   virtual bool OpensFiles() const;
-  // Opens the file at `path` as the page's own command does once the user
-  // has chosen it. REQUIRES: OpensFiles().
-  virtual void OpenFile(const QString& path);
+  // Keeps the folder of the file at `path` for the next file dialog (see
+  // gui/folder_memory.h), then opens the file as the page's own command
+  // does once the user has chosen it (OpenFile). REQUIRES: OpensFiles().
+  void Open(const QString& path);
 
   // Returns the controls the Tab key reaches, in Tab order.
   const std::vector<QWidget*>& tab_stops() const { return tab_stops_; }
@@ -59,6 +63,11 @@ class Page : public QWidget {
   // Lays the page out from its layout; `numbered` holds the page's widgets
   // for the layout's numbered controls (see ApplyLayout).
   void LayOut(NumberedControls numbered);
+  // Asks through `prompter` for an existing file, showing `filters`, in
+  // the folder kept from the file opened last; opens the file chosen (Open).
+  void ChooseAndOpen(Prompter& prompter, QStringList filters);
+  // Opens the file at `path`. Does nothing unless overridden.
+  virtual void OpenFile(const QString& path);
 
  private:
   const DialogLayout& layout_;

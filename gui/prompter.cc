@@ -34,6 +34,7 @@ QFileDialog* NewOpenFileDialog(QWidget* owner, const OpenFileRequest& request) {
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setFileMode(QFileDialog::ExistingFile);
   dialog->setNameFilters(request.filters);
+  if (!request.folder.isEmpty()) dialog->setDirectory(request.folder);
   dialog->setWindowModality(Qt::ApplicationModal);
   return dialog;
 }

@@ -22,6 +22,8 @@ namespace vellumtide {
 struct OpenFileRequest {
   // Name filters such as "文本文件 (*.txt)"; the first one applies at first.
   QStringList filters;
+  // The folder the dialog opens in; empty for the working folder.
+  QString folder;
 };
 
 class Prompter {
@@ -64,7 +66,7 @@ QMessageBox* NewMessageBox(QWidget* owner, const QString& text);
 
 // Returns a new open-file dialog (owned by the caller) as OpenFile shows it:
 // Qt's own dialog, application modal, for one existing file, with the
-// request's filters.
+// request's filters, in the request's folder.
 QFileDialog* NewOpenFileDialog(QWidget* owner, const OpenFileRequest& request);
 
 }  // namespace vellumtide

@@ -126,9 +126,7 @@ SplitPage::~SplitPage() = default;
 
 void SplitPage::Browse() {
   // Any file may hold a novel; text files are a choice away.
-  const std::optional<QString> chosen =
-      prompter_.OpenFile(this, {{QString::fromUtf8(kFilterAll), QString::fromUtf8(kFilterText)}});
-  if (chosen.has_value()) OpenFile(*chosen);
+  ChooseAndOpen(prompter_, {QString::fromUtf8(kFilterAll), QString::fromUtf8(kFilterText)});
 }
 
 void SplitPage::OpenFile(const QString& path) {

@@ -50,7 +50,8 @@ class SplitPage : public Page {
   // cut since, or its last cut was refused.
   bool ready() const { return ready_; }
 
-  // "浏览": asks for a file and opens it.
+  // "浏览": asks for a file, in the folder of the file opened last, and
+  // opens it.
   void Browse();
   // Cuts the document with the settings through the workspace and shows
   // how it went. A cut that was carried out (also one that failed at a
@@ -61,10 +62,6 @@ class SplitPage : public Page {
   // Takes a path typed into the path edit. Returns true.
   bool MayLeave() override;
   bool OpensFiles() const override { return true; }
-  // Loads `path` as the source document through the workspace and shows it
-  // in the path edit; the page is then ready, or, when the document did
-  // not load, shows "error file!" and is not ready.
-  void OpenFile(const QString& path) override;
 
  signals:
   // ready() changed.
@@ -74,6 +71,10 @@ class SplitPage : public Page {
   void CutRequested();
 
  protected:
+  // Loads `path` as the source document through the workspace and shows it
+  // in the path edit; the page is then ready, or, when the document did
+  // not load, shows "error file!" and is not ready.
+  void OpenFile(const QString& path) override;
   // Checks a mode's edit when it loses the focus.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
