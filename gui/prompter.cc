@@ -4,6 +4,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <memory>
@@ -11,6 +15,42 @@
 #include "gui/messages.h"
 
 namespace vellumtide {
+namespace {
+
+constexpr char kFolderType[] = "文件夹";
+// The open-file dialog's size at least, in characters and lines of its font.
+constexpr int kDialogWidthChars = 110;
+constexpr int kDialogHeightLines = 30;
+
+// Qt's file dialog names a folder's type in English and writes dates in the
+// system's language; this shows both in Chinese, as the rest of the dialog.
+class ChineseFileColumns : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || files == nullptr) return QIdentityProxyModel::data(index, role);
+    const QModelIndex file = mapToSource(index);
+    switch (index.column()) {
+      case kTypeColumn:
+        if (files->isDir(file)) return QString::fromUtf8(kFolderType);
+        break;
+      case kDateColumn:
+        return QLocale().toString(files->lastModified(file), QLocale::ShortFormat);
+      default:
+        break;
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+
+ private:
+  // QFileSystemModel's columns: name, size, type, date modified.
+  static constexpr int kTypeColumn = 2;
+  static constexpr int kDateColumn = 3;
+};
+
+}  // namespace
 
 QString ApplicationTitle() { return QString::fromUtf8(kAppTitle); }
 
@@ -31,11 +71,16 @@ QFileDialog* NewOpenFileDialog(QWidget* owner, const OpenFileRequest& request) {
   // Qt's own dialog speaks Chinese with the program; the desktop's dialog
   // would speak the desktop's language.
   dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setProxyModel(new ChineseFileColumns(dialog));
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setFileMode(QFileDialog::ExistingFile);
   dialog->setNameFilters(request.filters);
   if (!request.folder.isEmpty()) dialog->setDirectory(request.folder);
   dialog->setWindowModality(Qt::ApplicationModal);
+  // Room for long Chinese file names beside their size, type and date.
+  const QFontMetrics metrics(dialog->font());
+  dialog->resize(dialog->sizeHint().expandedTo(
+      QSize(metrics.averageCharWidth() * kDialogWidthChars, metrics.lineSpacing() * kDialogHeightLines)));
   return dialog;
 }
 

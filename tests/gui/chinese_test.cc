@@ -2,8 +2,11 @@
 // catalog, whatever the locale the test runs in. The real message box and
 // file dialogs of QtPrompter are shown and answered as a user would.
 #include <QApplication>
+#include <QAbstractProxyModel>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -11,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -112,6 +116,25 @@ class ChineseTest : public QObject {
     button_texts.sort();
     QCOMPARE(button_texts, QStringList({"取消", "打开(&O)"}));
     QVERIFY(window.isVisible());
+  }
+
+  // The dialog's details name a folder's type and write dates in Chinese
+  // too, not in the system's language.
+  void FileDialogDetailsInChinese() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("藏书")));
+    const std::unique_ptr<QFileDialog> dialog(
+        NewOpenFileDialog(nullptr, {{QStringLiteral("所有文件 (*)")}, dir.path()}));
+    QCOMPARE(dialog->directory().absolutePath(), dir.path());
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    QVERIFY(files != nullptr);
+    QAbstractProxyModel* shown = dialog->proxyModel();
+    QVERIFY(shown != nullptr);
+    const QModelIndex folder = files->index(dir.filePath(QStringLiteral("藏书")));
+    auto column = [&](int c) { return shown->mapFromSource(folder.siblingAtColumn(c)).data().toString(); };
+    QTRY_COMPARE(column(2), QStringLiteral("文件夹"));
+    QTRY_VERIFY(!column(3).isEmpty());
+    QVERIFY2(!column(3).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(column(3)));
   }
 
   // An edit's own menu (undo, copy, paste, select all) is Qt's, translated.
