@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QWindow>
 #include <optional>
+#include <utility>
 
 #include "gui/about_dialog.h"
 #include "gui/control_ids.h"
@@ -84,6 +85,16 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
   connect(exit_, &QPushButton::clicked, this, &QDialog::reject);
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(help, &QShortcut::activated, this, &MainWindow::ShowAbout);
+  // The next or the previous page from anywhere in the window, the window's
+  // own buttons included (the tab strip alone takes these keys only while
+  // the focus is on a page).
+  for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                   std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                   std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                   std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
+    auto* shortcut = new QShortcut(keys, this);
+    connect(shortcut, &QShortcut::activated, tabs_, [this, step = step] { tabs_->ShowNeighbour(step); });
+  }
 
   LayOut();
   if (const QScreen* screen = this->screen()) {

@@ -7,8 +7,9 @@
 // The keyboard: Alt and the underlined letter press a button or go to the
 // field a label names; Enter in a number field of the split page presses
 // "切割文档" when it is enabled; Tab goes through the page showing, then
-// "切割文档" and "退出", then the tab strip. At start the split page's
-// path field has the focus.
+// "切割文档" and "退出", then the tab strip; Ctrl+Tab and Ctrl+Shift+Tab (or
+// Ctrl+PgDown and Ctrl+PgUp) choose the next or previous page from anywhere.
+// At start the split page's path field has the focus.
 //
 // A right click on the window outside the controls opens the window menu
 // with "关于 Vellumtide..."; that item and F1 open the About box.

@@ -1,5 +1,6 @@
 #include "gui/page.h"
 
+#include <QApplication>
 #include <QTabBar>
 #include <optional>
 #include <utility>
@@ -62,6 +63,14 @@ Page* PageTabs::current_page() const { return qobject_cast<Page*>(currentWidget(
 bool PageTabs::MayLeaveCurrent() {
   Page* page = current_page();
   return page == nullptr || page->MayLeave();
+}
+
+void PageTabs::ShowNeighbour(int step) {
+  if (count() == 0) return;
+  setCurrentIndex(((currentIndex() + step) % count() + count()) % count());
+  Page* page = current_page();
+  const QWidget* focus = QApplication::focusWidget();
+  if (page != nullptr && (focus == nullptr || !page->isAncestorOf(focus))) page->FocusFirstField();
 }
 
 QWidget* PageTabs::ChainTabOrder() {

@@ -91,6 +91,11 @@ class PageTabs : public QTabWidget {
   Page* current_page() const;
   // Asks the page showing whether it may be left (see Page::MayLeave).
   bool MayLeaveCurrent();
+  // Shows the page `step` tabs to the right (to the left when negative),
+  // round from the last tab to the first, if the page showing may be left;
+  // then gives the focus to the first field of the page showing unless the
+  // focus is on that page already.
+  void ShowNeighbour(int step);
   // Makes the Tab key go from the tab strip through the controls of each
   // page (those of hidden pages are passed over). Returns the last control
   // in that order, after which further controls of the window follow.

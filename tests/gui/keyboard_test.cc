@@ -279,6 +279,41 @@ class KeyboardTest : public QObject, public WindowFixture {
     QCOMPARE(Name(Focused()), QStringLiteral("1000"));
   }
 
+  // Ctrl+Tab and Ctrl+Shift+Tab (Ctrl+PgDown, Ctrl+PgUp) choose the next
+  // and the previous page from anywhere, also from the window's buttons,
+  // and the focus goes to the page's first field.
+  void PagesFromTheKeyboard_data() {
+    QTest::addColumn<QString>("from");  // the control with the focus
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("focus");
+    const int ctrl = int(Qt::ControlModifier);
+    const int ctrl_shift = int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("Ctrl+Tab in a field") << "1000" << int(Qt::Key_Tab) << ctrl << 1 << "1031";
+    QTest::newRow("Ctrl+Tab on 退出") << "exit" << int(Qt::Key_Tab) << ctrl << 1 << "1031";
+    QTest::newRow("Ctrl+Shift+Tab on 退出") << "exit" << int(Qt::Key_Backtab) << ctrl_shift << 2 << "exit";
+    QTest::newRow("Ctrl+PgDown on 退出") << "exit" << int(Qt::Key_PageDown) << ctrl << 1 << "1031";
+    QTest::newRow("Ctrl+PgUp in a field") << "1000" << int(Qt::Key_PageUp) << ctrl << 2 << "1000";
+  }
+  void PagesFromTheKeyboard() {
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, page);
+    QFETCH(QString, focus);
+    window().findChild<QWidget*>(from)->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(h_->tabs()->currentIndex(), page);
+    // The information page has no field: the focus stays where it was, or
+    // leaves the page left when it was there.
+    if (page == 2 && from == QStringLiteral("1000")) {
+      QVERIFY(!window().split_page().isAncestorOf(Focused()));
+    } else {
+      QCOMPARE(Name(Focused()), focus);
+    }
+  }
+
   // The focus mark is drawn: a control looks different with the focus.
   void FocusIsVisible_data() {
     QTest::addColumn<int>("id");
