@@ -125,7 +125,9 @@ void ElidedLabel::Elide() {
   }
   std::tie(head_, tail_) = SplitKept(full_text_, fits);
   setText(Shortened(full_text_, {head_, tail_}));
-  setToolTip(full_text_);
+  // Tooltips take text that looks like markup for markup: the text is
+  // escaped, and kept on one line.
+  setToolTip(QStringLiteral("<p style='white-space:pre'>%1</p>").arg(full_text_.toHtmlEscaped()));
 }
 
 qsizetype ElidedLabel::FullPosition(qsizetype shown) const {

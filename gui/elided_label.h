@@ -1,6 +1,6 @@
 // ElidedLabel: a one-line static text that shows a text too long for it
 // shortened in the middle ("/home/读者/…/长篇小说.txt"), with the whole text
-// as its tooltip. The text shown can be selected with the mouse; copying
+// as its tooltip (as markup, so that a text like "<b>" shows as it is). The text shown can be selected with the mouse; copying
 // (Ctrl+C or "复制" in its right-click menu) copies the whole text behind
 // the selection, the part that "…" stands for included.
 #ifndef VELLUMTIDE_GUI_ELIDED_LABEL_H_

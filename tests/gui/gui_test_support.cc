@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QWidget>
 
@@ -138,6 +139,8 @@ QString UseTemporarySettings() {
   }();
   return folder.path();
 }
+
+QString ToolTipText(const QWidget& widget) { return QTextDocumentFragment::fromHtml(widget.toolTip()).toPlainText(); }
 
 bool WriteBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);

@@ -146,6 +146,9 @@ bool ShowActive(QWidget& window);
 // would. One that is left open is rejected, so that the test goes on.
 void AnswerNextModal(std::function<void(QWidget&)> handler);
 
+// Returns the text the tooltip of `widget` shows (tooltips are markup).
+QString ToolTipText(const QWidget& widget);
+
 // Writes `bytes` to `path`. Returns false on failure.
 bool WriteBytes(const QString& path, const QByteArray& bytes);
 // Returns the contents of `path`, or an empty array when it cannot be read.

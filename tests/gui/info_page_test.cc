@@ -89,6 +89,8 @@ class InfoPageTest : public QObject, public WindowFixture {
     QTest::newRow("long name's path") << long_name << kIdcInfoPath << true;
     QTest::newRow("deep path") << deep + QStringLiteral("短篇.txt") << kIdcInfoPath << true;
     QTest::newRow("short name") << deep + QStringLiteral("短篇.txt") << kIdcInfoFileName << false;
+    QTest::newRow("name like markup") << QStringLiteral("<b>一部名字非常非常长的&amp;长篇网络小说第一卷到第十卷<i>.txt")
+                                      << kIdcInfoFileName << true;
     QTest::newRow("characters beyond 16 bits") << QStringLiteral("\U00020000").repeated(40) + QStringLiteral(".txt")
                                                << kIdcInfoFileName << true;
   }
@@ -109,7 +111,7 @@ class InfoPageTest : public QObject, public WindowFixture {
       QVERIFY(label->toolTip().isEmpty());
       return;
     }
-    QCOMPARE(label->toolTip(), whole);
+    QCOMPARE(ToolTipText(*label), whole);
     const QStringList around = shown.split(kEllipsis);
     QCOMPARE(around.size(), 2);
     QVERIFY(whole.startsWith(around[0]));

@@ -242,7 +242,7 @@ class SplitPagesTest : public QObject, public WindowFixture {
     QCOMPARE(around.size(), 2);
     QVERIFY(path.startsWith(around[0]) && !around[0].isEmpty());
     QVERIFY(path.endsWith(around[1]) && around[1].endsWith(QStringLiteral("的名字.txt")));
-    QCOMPARE(shown->toolTip(), path);
+    QCOMPARE(ToolTipText(*shown), path);
     SaveShot(window().info_page(), QStringLiteral("page-133-long-path"));
     SaveShot(window(), QStringLiteral("window-info-long-path"));
   }
