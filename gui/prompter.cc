@@ -5,11 +5,14 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QDateTime>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTreeView>
 #include <memory>
 
 #include "gui/messages.h"
@@ -44,11 +47,25 @@ class ChineseFileColumns : public QIdentityProxyModel {
     return QIdentityProxyModel::data(index, role);
   }
 
- private:
   // QFileSystemModel's columns: name, size, type, date modified.
+  static constexpr int kSizeColumn = 1;
   static constexpr int kTypeColumn = 2;
   static constexpr int kDateColumn = 3;
 };
+
+// Gives the size, type and date columns of the dialog's details room for
+// what they show, and the names the rest.
+void WidenDetails(QHeaderView& header) {
+  if (header.count() <= ChineseFileColumns::kDateColumn) return;
+  const QFontMetrics metrics(header.font());
+  const int padding = 2 * metrics.averageCharWidth();
+  const QString samples[] = {QStringLiteral("999.99 KiB"), QStringLiteral("纯文本文档"),
+                             QLocale().toString(QDateTime(QDate(2000, 12, 31), QTime(23, 59)), QLocale::ShortFormat)};
+  for (int column = ChineseFileColumns::kSizeColumn; column <= ChineseFileColumns::kDateColumn; ++column) {
+    header.resizeSection(column, metrics.horizontalAdvance(samples[column - ChineseFileColumns::kSizeColumn]) + padding);
+  }
+  header.setSectionResizeMode(0, QHeaderView::Stretch);
+}
 
 }  // namespace
 
@@ -81,6 +98,7 @@ QFileDialog* NewOpenFileDialog(QWidget* owner, const OpenFileRequest& request) {
   const QFontMetrics metrics(dialog->font());
   dialog->resize(dialog->sizeHint().expandedTo(
       QSize(metrics.averageCharWidth() * kDialogWidthChars, metrics.lineSpacing() * kDialogHeightLines)));
+  if (auto* details = dialog->findChild<QTreeView*>()) WidenDetails(*details->header());
   return dialog;
 }
 

@@ -14,8 +14,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <memory>
 
 #include "gui/control_ids.h"
@@ -135,6 +137,13 @@ class ChineseTest : public QObject {
     QTRY_COMPARE(column(2), QStringLiteral("文件夹"));
     QTRY_VERIFY(!column(3).isEmpty());
     QVERIFY2(!column(3).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(column(3)));
+    // Type and date show whole.
+    auto* details = dialog->findChild<QTreeView*>();
+    QVERIFY(details != nullptr);
+    const QFontMetrics metrics(details->font());
+    for (int c : {2, 3}) {
+      QVERIFY2(metrics.horizontalAdvance(column(c)) < details->header()->sectionSize(c), qPrintable(column(c)));
+    }
   }
 
   // An edit's own menu (undo, copy, paste, select all) is Qt's, translated.
