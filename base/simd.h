@@ -4,11 +4,13 @@
 // VELLUMTIDE_NO_SIMD builds the twins instead, VELLUMTIDE_NO_AVX2 leaves out
 // the AVX2 paths (the tests build and check all three).
 //
-// Sse2 and Avx2 give the operations a byte-scanning loop needs under the
-// same names, so that such a loop is written once as a template over them.
-// The Avx2 operations are compiled for AVX2 only: a loop over them must be
-// called from a function marked __attribute__((target("avx2"), flatten)),
-// and only when HasAvx2() is true.
+// Sse2 and Avx2 give the operations a vector loop needs under the same
+// names, so that such a loop is written once as a template over them. The
+// Avx2 operations are compiled for AVX2 only, so a loop over them must be
+// marked [[gnu::always_inline]] and called from a function marked
+// __attribute__((target("avx2"), flatten)), and only when HasAvx2() is true:
+// then the whole loop is AVX2 code and its calls agree on how registers
+// are passed.
 #ifndef VELLUMTIDE_BASE_SIMD_H_
 #define VELLUMTIDE_BASE_SIMD_H_
 
@@ -20,10 +22,6 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(VELLUMTIDE_NO_AVX2)
 #define VELLUMTIDE_AVX2 1
 #include <immintrin.h>
-// A loop template over Avx2 passes 32-byte vectors between functions that
-// are all inlined into AVX2 code, so the calling convention GCC warns about
-// is never used.
-#pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 #endif
 
@@ -73,39 +71,46 @@ inline bool HasAvx2() {
   return has;
 }
 
-// Thirty-two bytes at a time.
+// Thirty-two bytes at a time. The register travels in a struct: a loop
+// template over these operations is compiled without AVX (it is inlined
+// into AVX2 code only), and a bare 256-bit vector may not cross such a
+// function's calls.
 struct Avx2 {
-  using Bytes = __m256i;
+  struct Bytes {
+    __m256i v;
+  };
   static constexpr int kWidth = 32;
 
   __attribute__((target("avx2"))) static Bytes Load(const void* p) {
-    return _mm256_loadu_si256(static_cast<const __m256i*>(p));
+    return {_mm256_loadu_si256(static_cast<const __m256i*>(p))};
   }
-  __attribute__((target("avx2"))) static void Store(void* p, Bytes v) {
-    _mm256_storeu_si256(static_cast<__m256i*>(p), v);
+  __attribute__((target("avx2"))) static void Store(void* p, Bytes a) {
+    _mm256_storeu_si256(static_cast<__m256i*>(p), a.v);
   }
   __attribute__((target("avx2"))) static Bytes Splat(unsigned char c) {
-    return _mm256_set1_epi8(static_cast<char>(c));
+    return {_mm256_set1_epi8(static_cast<char>(c))};
   }
-  __attribute__((target("avx2"))) static Bytes Equal(Bytes a, Bytes b) { return _mm256_cmpeq_epi8(a, b); }
-  __attribute__((target("avx2"))) static Bytes And(Bytes a, Bytes b) { return _mm256_and_si256(a, b); }
-  __attribute__((target("avx2"))) static Bytes Or(Bytes a, Bytes b) { return _mm256_or_si256(a, b); }
-  __attribute__((target("avx2"))) static Bytes Xor(Bytes a, Bytes b) { return _mm256_xor_si256(a, b); }
-  __attribute__((target("avx2"))) static Bytes Min(Bytes a, Bytes b) { return _mm256_min_epu8(a, b); }
-  __attribute__((target("avx2"))) static Bytes Max(Bytes a, Bytes b) { return _mm256_max_epu8(a, b); }
-  __attribute__((target("avx2"))) static std::uint32_t TopBits(Bytes v) {
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+  __attribute__((target("avx2"))) static Bytes Equal(Bytes a, Bytes b) { return {_mm256_cmpeq_epi8(a.v, b.v)}; }
+  __attribute__((target("avx2"))) static Bytes And(Bytes a, Bytes b) { return {_mm256_and_si256(a.v, b.v)}; }
+  __attribute__((target("avx2"))) static Bytes Or(Bytes a, Bytes b) { return {_mm256_or_si256(a.v, b.v)}; }
+  __attribute__((target("avx2"))) static Bytes Xor(Bytes a, Bytes b) { return {_mm256_xor_si256(a.v, b.v)}; }
+  __attribute__((target("avx2"))) static Bytes Min(Bytes a, Bytes b) { return {_mm256_min_epu8(a.v, b.v)}; }
+  __attribute__((target("avx2"))) static Bytes Max(Bytes a, Bytes b) { return {_mm256_max_epu8(a.v, b.v)}; }
+  __attribute__((target("avx2"))) static std::uint32_t TopBits(Bytes a) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(a.v));
   }
 
   __attribute__((target("avx2"))) static Bytes SplatWord(std::uint32_t w) {
-    return _mm256_set1_epi32(static_cast<int>(w));
+    return {_mm256_set1_epi32(static_cast<int>(w))};
   }
-  __attribute__((target("avx2"))) static Bytes AddWords(Bytes a, Bytes b) { return _mm256_add_epi32(a, b); }
-  __attribute__((target("avx2"))) static Bytes HighHalves(Bytes a) { return _mm256_srli_epi32(a, 16); }
-  __attribute__((target("avx2"))) static Bytes MultiplyWords(Bytes a, Bytes b) { return _mm256_mullo_epi32(a, b); }
+  __attribute__((target("avx2"))) static Bytes AddWords(Bytes a, Bytes b) { return {_mm256_add_epi32(a.v, b.v)}; }
+  __attribute__((target("avx2"))) static Bytes HighHalves(Bytes a) { return {_mm256_srli_epi32(a.v, 16)}; }
+  __attribute__((target("avx2"))) static Bytes MultiplyWords(Bytes a, Bytes b) {
+    return {_mm256_mullo_epi32(a.v, b.v)};
+  }
   // The pack works within 128-bit halves; the words are put back in order.
   __attribute__((target("avx2"))) static Bytes PackWords(Bytes a, Bytes b) {
-    return _mm256_permute4x64_epi64(_mm256_packs_epi32(a, b), _MM_SHUFFLE(3, 1, 2, 0));
+    return {_mm256_permute4x64_epi64(_mm256_packs_epi32(a.v, b.v), _MM_SHUFFLE(3, 1, 2, 0))};
   }
 };
 #endif

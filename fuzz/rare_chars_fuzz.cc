@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string expected;
   for (std::size_t start = 0;;) {
     const std::size_t lf = input.find('\n', start);
-    expected += vellumtide::model::ModelReplaceRare(input.substr(start, lf == std::string_view::npos ? lf : lf - start));
+    const std::string_view line = input.substr(start, lf == std::string_view::npos ? lf : lf - start);
+    expected += vellumtide::model::ModelReplaceRare(line);
     if (lf == std::string_view::npos) break;
     expected.push_back('\n');
     start = lf + 1;
