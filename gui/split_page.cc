@@ -88,6 +88,8 @@ bool Refused(const SplitReport& report) {
       return true;
     case SplitOutcome::kDone:
     case SplitOutcome::kPartFailed:
+    case SplitOutcome::kSourceFailed:
+    case SplitOutcome::kSourceChanged:
       return false;
   }
   return false;
