@@ -1,6 +1,7 @@
 #include "base/file_io.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +47,13 @@ Status OpenForReading(const std::string& path, UniqueFd* fd, std::uint64_t* leng
   struct stat info;
   if (::fstat(file.get(), &info) != 0) return Status::FromErrno(path, errno);
   if (S_ISDIR(info.st_mode)) return Status::FromErrno(path, EISDIR);
+  if (S_ISFIFO(info.st_mode)) {
+    // A named pipe opened before its writer would read as empty: wait until
+    // the writer has written or gone, as any reader of a pipe does.
+    struct pollfd ready = {file.get(), POLLIN, 0};
+    while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
+    }
+  }
   // Reads below should block normally again.
   const int flags = ::fcntl(file.get(), F_GETFL);
   if (flags >= 0) ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
