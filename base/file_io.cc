@@ -47,13 +47,6 @@ Status OpenForReading(const std::string& path, UniqueFd* fd, std::uint64_t* leng
   struct stat info;
   if (::fstat(file.get(), &info) != 0) return Status::FromErrno(path, errno);
   if (S_ISDIR(info.st_mode)) return Status::FromErrno(path, EISDIR);
-  if (S_ISFIFO(info.st_mode)) {
-    // A named pipe opened before its writer would read as empty: wait until
-    // the writer has written or gone, as any reader of a pipe does.
-    struct pollfd ready = {file.get(), POLLIN, 0};
-    while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
-    }
-  }
   // Reads below should block normally again.
   const int flags = ::fcntl(file.get(), F_GETFL);
   if (flags >= 0) ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
@@ -87,6 +80,14 @@ constexpr std::size_t kSmallestRead = 64 * 1024;
 }  // namespace
 
 Status ReadAll(int fd, const std::string& path, std::uint64_t expected, LargeBuffer* buffer, std::size_t* size) {
+  struct stat info;
+  if (::fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode)) {
+    // A named pipe opened before its writer would read as empty: wait until
+    // the writer has written or gone, as any reader of a pipe does.
+    struct pollfd ready = {fd, POLLIN, 0};
+    while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
+    }
+  }
   *size = 0;
   if (expected >= SIZE_MAX - 1) return Status::InvalidArgument(path, "too large");
   // One byte more than expected tells that the end has been reached.
