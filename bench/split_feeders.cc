@@ -6,6 +6,7 @@
 //                      (vellumtide-cli split)
 //   stream-one-thread  the same, parts written in the reading thread
 //   stream-read-write  the same as stream, without copies inside the kernel
+//   stream-one-thread-read-write  both
 //
 //   split_feeders FEEDER FILE [KB_PER_PART]
 #include <cstdio>
@@ -29,7 +30,7 @@ int Fail(const vellumtide::Status& status) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s desktop|stream|stream-one-thread|stream-read-write FILE [KB_PER_PART]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s desktop|stream[-one-thread][-read-write] FILE [KB_PER_PART]\n", argv[0]);
     return 2;
   }
   const std::string feeder = argv[1];
@@ -46,8 +47,8 @@ int main(int argc, char** argv) {
     report = vellumtide::SplitEngine::Split(doc, settings);
   } else {
     vellumtide::StreamOptions options;
-    options.writer_thread = feeder != "stream-one-thread";
-    options.kernel_copy = feeder != "stream-read-write";
+    options.writer_thread = feeder.find("one-thread") == std::string::npos;
+    options.kernel_copy = feeder.find("read-write") == std::string::npos;
     vellumtide::StreamSource stream(options);
     vellumtide::Status status = stream.Open(path);
     if (status.ok()) status = stream.Probe();

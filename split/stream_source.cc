@@ -154,7 +154,19 @@ StreamSource::PassEnd StreamSource::FeedPass(PartBoundaries rule, PartWriter& pa
     const std::size_t text_end = lines.text().size();
     const bool last = got == 0 || text_end < have;  // the file or the text ends here
     std::size_t unfinished = 0;                     // where the line not yet ended begins
+    bool crlf_text = true;                          // the last line ended in CR LF
     while (!lines.AtEnd()) {
+      if (crlf_text && spilled == 0) {
+        // Lines that end in CR LF, none beginning a part, go as one run.
+        const std::size_t at = lines.position();
+        const LineReader::Run run = lines.SkipCrLfLines(rule.RoomInBytes(), rule.RoomInLines());
+        if (run.lines > 0) {
+          rule.Skip(run.bytes, run.lines);
+          if (!parts.WriteCrLfLines(base + at, run.bytes, run.lines, buffer + at)) return PassEnd::kStopped;
+          unfinished = lines.position();
+          if (lines.AtEnd()) break;
+        }
+      }
       const std::string_view line = lines.Next();
       const std::size_t begin = static_cast<std::size_t>(line.data() - buffer);
       const std::size_t end = begin + line.size();
@@ -163,6 +175,7 @@ StreamSource::PassEnd StreamSource::FeedPass(PartBoundaries rule, PartWriter& pa
       const SourceLine source_line{base + begin - spilled, spilled + line.size(), ended && buffer[end] == '\r',
                                    spilled == 0 ? line.data() : nullptr};
       spilled = 0;
+      crlf_text = source_line.crlf;
       if (rule.BeginsPart(source_line.length) && !parts.BeginPart()) return PassEnd::kStopped;
       if (!parts.WriteLine(source_line)) return PassEnd::kStopped;
       unfinished = lines.position();
