@@ -21,7 +21,6 @@ bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_se
 
 StreamSource::StreamSource(StreamOptions options) : options_(std::move(options)) {
   options_.buffer_size = std::max<std::size_t>(options_.buffer_size, 64);
-  file_.kernel_copy = options_.kernel_copy;
 }
 
 StreamSource::~StreamSource() = default;
@@ -37,6 +36,17 @@ Status StreamSource::Open(std::string path) {
   if (!status.ok()) return status;
   if (::fstat(fd_.get(), &opened_) != 0) return Status::FromErrno(file_.path, errno);
   file_.fd = fd_.get();
+  switch (options_.kernel_copy) {
+    case StreamOptions::KernelCopy::kWhereItSaves:
+      file_.kernel_copy = FileSystemCopiesItself(file_.fd);
+      break;
+    case StreamOptions::KernelCopy::kWhereAllowed:
+      file_.kernel_copy = true;
+      break;
+    case StreamOptions::KernelCopy::kNever:
+      file_.kernel_copy = false;
+      break;
+  }
   byte_length_ = length;
   size_kb_ = SizeInKb(length);
   min_parts_ = MinimumPartCount(length);
