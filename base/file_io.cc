@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -239,6 +240,21 @@ Status BufferedFileWriter::Close() {
 void BufferedFileWriter::Abandon() {
   used_ = 0;
   fd_ = UniqueFd();
+}
+
+bool FileSystemCopiesItself(int fd) {
+  struct statfs info;
+  if (::fstatfs(fd, &info) != 0) return false;
+  switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x6969:      // NFS
+    case 0xFE534D42:  // SMB2
+    case 0xFF534D42:  // CIFS
+    case 0x00C36400:  // Ceph
+    case 0x65735546:  // FUSE
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool CanOpenForReading(const std::string& path) {

@@ -113,6 +113,13 @@ class BufferedFileWriter {
   std::size_t used_ = 0;
 };
 
+// Returns whether the file system of `fd` copies between its files itself,
+// without the bytes passing through this machine (network and cluster file
+// systems: NFS, SMB, Ceph, and FUSE file systems that offer it), so that
+// copy_file_range(2) saves moving them; on other file systems the kernel
+// copies them as a write would.
+bool FileSystemCopiesItself(int fd);
+
 // Returns whether `path` can be opened for reading (without blocking on a
 // FIFO).
 bool CanOpenForReading(const std::string& path);

@@ -1,5 +1,6 @@
 #include "base/line_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -75,12 +76,97 @@ template <typename V>
 }
 
 #ifdef VELLUMTIDE_AVX2
-__attribute__((target("avx2"), flatten)) void CountVectorsAvx2(const char* p, std::size_t n, std::size_t* i,
+__attribute__((target("avx2,popcnt"), flatten)) void CountVectorsAvx2(const char* p, std::size_t n, std::size_t* i,
                                                                 std::uint64_t* feeds) {
   CountVectors<simd::Avx2>(p, n, i, feeds);
 }
 #endif
 #endif
+
+// Scans `p` from `*i` for a run of lines that end in CR LF, adding to `*run`
+// each line ended before `n`, up to `max_lines`; `*cr_before` tells whether
+// the byte before `*i` is a CR of the run. Returns whether the run has
+// ended (a lone LF, or `max_lines` reached); else `*i` is where to go on.
+struct RunScan {
+  LineReader::Run run;
+  bool cr_before = false;
+};
+
+#ifdef VELLUMTIDE_SSE2
+template <typename V>
+[[gnu::always_inline]] inline bool ScanRunVectors(const char* p, std::size_t n, std::size_t* i, std::uint64_t max_lines,
+                                                  RunScan* scan) {
+  const typename V::Bytes line_feed = V::Splat('\n');
+  const typename V::Bytes carriage_return = V::Splat('\r');
+  // In locals, so that the loop keeps them in registers.
+  std::size_t at = *i;
+  std::uint32_t cr_before = scan->cr_before ? 1u : 0u;
+  std::uint64_t lines = scan->run.lines;
+  std::size_t bytes = scan->run.bytes;
+  bool ended = false;
+  for (; n - at >= V::kWidth; at += V::kWidth) {
+    const typename V::Bytes chunk = V::Load(p + at);
+    std::uint32_t feeds = V::TopBits(V::Equal(chunk, line_feed));
+    const std::uint32_t returns = V::TopBits(V::Equal(chunk, carriage_return));
+    const std::uint32_t cr_here = (returns << 1) | cr_before;
+    cr_before = (returns >> (V::kWidth - 1)) & 1u;
+    if (feeds == 0) continue;
+    // A LF is a CR LF's when the byte before it is a CR.
+    const std::uint32_t lone = feeds & ~cr_here;
+    if (lone != 0) feeds &= (lone & (0u - lone)) - 1;
+    const std::uint64_t count = static_cast<std::uint64_t>(std::popcount(feeds));
+    if (count >= max_lines - lines) {
+      for (std::uint64_t k = max_lines - lines; k > 1; --k) feeds &= feeds - 1;
+      lines = max_lines;
+      bytes = at + static_cast<std::size_t>(std::countr_zero(feeds)) + 1;
+      ended = true;
+      break;
+    }
+    if (feeds != 0) {
+      lines += count;
+      bytes = at + static_cast<std::size_t>(31 - std::countl_zero(feeds)) + 1;
+    }
+    if (lone != 0) {
+      ended = true;
+      break;
+    }
+  }
+  *i = at;
+  scan->cr_before = cr_before != 0;
+  scan->run.lines = lines;
+  scan->run.bytes = bytes;
+  return ended;
+}
+
+#ifdef VELLUMTIDE_AVX2
+__attribute__((target("avx2,popcnt"), flatten)) bool ScanRunVectorsAvx2(const char* p, std::size_t n, std::size_t* i,
+                                                                  std::uint64_t max_lines, RunScan* scan) {
+  return ScanRunVectors<simd::Avx2>(p, n, i, max_lines, scan);
+}
+#endif
+#endif
+
+// Returns the run of lines ended by CR LF at the start of `p` (`n` bytes,
+// at most `max_lines` lines; see LineReader::SkipCrLfLines).
+LineReader::Run ScanCrLfRun(const char* p, std::size_t n, std::uint64_t max_lines) {
+  RunScan scan;
+  std::size_t i = 0;
+#ifdef VELLUMTIDE_SSE2
+#ifdef VELLUMTIDE_AVX2
+  if (simd::HasAvx2() && ScanRunVectorsAvx2(p, n, &i, max_lines, &scan)) return scan.run;
+#endif
+  if (ScanRunVectors<simd::Sse2>(p, n, &i, max_lines, &scan)) return scan.run;
+#endif
+  for (; i < n; ++i) {
+    if (p[i] == '\n') {
+      if (!scan.cr_before) break;
+      scan.run.bytes = i + 1;
+      if (++scan.run.lines == max_lines) break;
+    }
+    scan.cr_before = p[i] == '\r';
+  }
+  return scan.run;
+}
 
 // Counts the LFs of `p` before its first 0x1A into `*feeds`. Returns the
 // length of the text: where that 0x1A is, or `n`.
@@ -139,6 +225,14 @@ std::string_view LineReader::CopyNext(char* out, const BytePattern& pattern, std
   const std::string_view line = TakeLine(next_ + length);
   *first_match = match < line.size() ? match : line.size();
   return line;
+}
+
+LineReader::Run LineReader::SkipCrLfLines(std::uint64_t max_bytes, std::uint64_t max_lines) {
+  const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(text_.size() - next_, max_bytes));
+  if (n == 0 || max_lines == 0) return {};
+  const Run run = ScanCrLfRun(text_.data() + next_, n, max_lines);
+  next_ += run.bytes;
+  return run;
 }
 
 bool LineCounter::Add(std::string_view piece) {

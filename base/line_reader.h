@@ -57,6 +57,20 @@ class LineReader {
   // bytes and does not overlap the text.
   std::string_view CopyNext(char* out, const BytePattern& pattern, std::size_t* first_match);
 
+  // A run of whole lines: its bytes (line ends included) and its lines.
+  struct Run {
+    std::size_t bytes = 0;
+    std::uint64_t lines = 0;
+  };
+
+  // Moves past the longest run of lines from position() on that each end in
+  // CR LF, that are at most `max_lines` lines and hold at most `max_bytes`
+  // bytes with their line ends, and returns it (empty when the next line
+  // ends in a lone LF, is not ended within the text, or is longer). Such a
+  // run is a piece of the text that stands as it is in a CR LF text, so a
+  // caller may take it whole instead of line by line.
+  Run SkipCrLfLines(std::uint64_t max_bytes, std::uint64_t max_lines);
+
   // Returns where the line after the one that ends at `end` in `text`
   // begins: past its CR LF or its LF. REQUIRES: `end` is the end of a line
   // of `text` that a line end follows.

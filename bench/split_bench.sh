@@ -9,8 +9,8 @@
 set -euo pipefail
 export RUNS=${RUNS:-5}
 source "$(dirname "$0")/common.sh"
-cmake --build "$build" --target desktop_split >/dev/null
-desktop=$build/bench/desktop_split
+cmake --build "$build" --target split_feeders >/dev/null
+feeders=$build/bench/split_feeders
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 src=$work/novel.txt
@@ -41,7 +41,7 @@ t_lines=$(best "$clean" "$cli" split "$src" --lines "$per_part")
 t_count=$(best "$clean" "$cli" split "$src" --count "$files")
 t_gnu_lf=$(best "$clean" sh -c "cd '$work/gnu' && split -C 1020k '$lf'")
 t_lf=$(best "$clean" "$cli" split "$lf" --size 1020)
-t_desktop=$(best "$clean" "$desktop" "$src" 1020)
+t_desktop=$(best "$clean" "$feeders" desktop "$src" 1020)
 
 sh -c "$clean"; rss_size=$(peak_kb "$cli" split "$src" --size 1020)
 sh -c "$clean"; rss_lines=$(peak_kb "$cli" split "$src" --lines "$per_part")
@@ -49,7 +49,7 @@ sh -c "$clean"; rss_count=$(peak_kb "$cli" split "$src" --count "$files")
 sh -c "$clean"; rss_lf=$(peak_kb "$cli" split "$lf" --size 1020)
 sh -c "$clean"; rss_info=$(peak_kb "$cli" info "$src")
 sh -c "$clean"; rss_gnu=$(peak_kb sh -c "cd '$work/gnu' && exec split -C 1020k '$src'")
-sh -c "$clean"; rss_desktop=$(peak_kb "$desktop" "$src" 1020)
+sh -c "$clean"; rss_desktop=$(peak_kb "$feeders" desktop "$src" 1020)
 
 printf 'cat > copy:                  %.3f s\n' "$t_cat"
 printf 'GNU split -C 1020k:          %.3f s   %6d KiB\n' "$t_gnu" "$rss_gnu"

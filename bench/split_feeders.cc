@@ -4,8 +4,10 @@
 //                      lines (the desktop program)
 //   stream             read it as it is cut, parts written on a writer thread
 //                      (vellumtide-cli split)
-//   stream-one-thread  the same, parts written in the reading thread
-//   stream-read-write  the same as stream, without copies inside the kernel
+//   ...-one-thread     parts written in the reading thread
+//   ...-kernel-copy    runs of CR LF lines copied inside the kernel wherever
+//                      it allows it (not only where that saves moving them)
+//   ...-read-write     never copied inside the kernel
 //
 //   split_feeders FEEDER FILE [KB_PER_PART]
 #include <cstdio>
@@ -29,7 +31,7 @@ int Fail(const vellumtide::Status& status) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s desktop|stream|stream-one-thread|stream-read-write FILE [KB_PER_PART]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s desktop|stream[-one-thread][-kernel-copy|-read-write] FILE [KB_PER_PART]\n", argv[0]);
     return 2;
   }
   const std::string feeder = argv[1];
@@ -46,8 +48,10 @@ int main(int argc, char** argv) {
     report = vellumtide::SplitEngine::Split(doc, settings);
   } else {
     vellumtide::StreamOptions options;
-    options.writer_thread = feeder != "stream-one-thread";
-    options.kernel_copy = feeder != "stream-read-write";
+    options.writer_thread = feeder.find("one-thread") == std::string::npos;
+    using KernelCopy = vellumtide::StreamOptions::KernelCopy;
+    if (feeder.find("read-write") != std::string::npos) options.kernel_copy = KernelCopy::kNever;
+    if (feeder.find("kernel-copy") != std::string::npos) options.kernel_copy = KernelCopy::kWhereAllowed;
     vellumtide::StreamSource stream(options);
     vellumtide::Status status = stream.Open(path);
     if (status.ok()) status = stream.Probe();

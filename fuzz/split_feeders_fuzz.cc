@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vellumtide::StreamOptions options;
   options.buffer_size = 64 + data[1];
   options.writer_thread = (data[2] & 1) != 0;
-  options.kernel_copy = (data[2] & 2) != 0;
+  options.kernel_copy = (data[2] & 2) != 0 ? vellumtide::StreamOptions::KernelCopy::kWhereAllowed
+                                           : vellumtide::StreamOptions::KernelCopy::kNever;
   const std::string_view text(reinterpret_cast<const char*>(data + 3), size - 3);
 
   static const Folder folder;

@@ -1,7 +1,6 @@
 #include "split/part_boundaries.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace vellumtide {
 
@@ -11,8 +10,7 @@ PartBoundaries PartBoundaries::BySize(std::int32_t kb_per_part) {
 }
 
 PartBoundaries PartBoundaries::ByLines(std::int32_t lines_per_part) {
-  return PartBoundaries(0, lines_per_part > 0 ? static_cast<std::uint64_t>(lines_per_part)
-                                              : std::numeric_limits<std::uint64_t>::max());
+  return PartBoundaries(0, lines_per_part > 0 ? static_cast<std::uint64_t>(lines_per_part) : kUnlimited);
 }
 
 PartBoundaries PartBoundaries::ByCount(std::int32_t file_count, std::int32_t size_kb, std::int32_t line_count) {

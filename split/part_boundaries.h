@@ -37,8 +37,25 @@ class PartBoundaries {
   // budget and the line lengths, not from file_count.
   static PartBoundaries ByCount(std::int32_t file_count, std::int32_t size_kb, std::int32_t line_count);
 
+  // A run of lines that end in CR LF counts, for every rule, as its bytes
+  // (each line's length plus 2) and its lines. Returns how many bytes and
+  // lines such a run may hold without any of its lines beginning a new part.
+  std::uint64_t RoomInBytes() const {
+    if (lines_per_part_ != 0) return kUnlimited;
+    return total_ < limit_ ? limit_ - total_ - 1 : 0;
+  }
+  std::uint64_t RoomInLines() const { return lines_per_part_ != 0 ? lines_per_part_ - line_in_part_ : kUnlimited; }
+
+  // Counts such a run of `bytes` bytes and `lines` lines, as BeginsPart
+  // would for each of its lines. REQUIRES: within RoomInBytes() and
+  // RoomInLines().
+  void Skip(std::uint64_t bytes, std::uint64_t lines) {
+    total_ += bytes;
+    line_in_part_ += lines;
+  }
+
   // Returns whether the next line, of `length` bytes without its line end,
-  // begins a new part. Call it once for every line, in order.
+  // begins a new part. Call it once for every line, in order (or Skip).
   bool BeginsPart(std::uint64_t length) {
     if (lines_per_part_ == 0) {
       total_ += length + 2;
@@ -52,6 +69,8 @@ class PartBoundaries {
   }
 
  private:
+  static constexpr std::uint64_t kUnlimited = ~std::uint64_t{0};
+
   PartBoundaries(std::uint64_t limit, std::uint64_t lines_per_part) : limit_(limit), lines_per_part_(lines_per_part) {}
 
   // Budget rules (lines_per_part_ == 0): the running total and its limit.

@@ -38,17 +38,29 @@ bool PartWriter::WriteLine(const SourceLine& line) {
     Append(kCrLf.data(), kCrLf.size());
     return !sink_.failed();
   }
-  if (run_end_ > run_start_ && line.position == run_end_) {
+  AddToRun(line.position, line.length + kCrLf.size(), line.bytes);
+  return !sink_.failed();
+}
+
+bool PartWriter::WriteCrLfLines(std::uint64_t position, std::uint64_t bytes, std::uint64_t lines,
+                                const char* bytes_in_memory) {
+  part_.lines += static_cast<std::int32_t>(lines);
+  part_.bytes += bytes;
+  AddToRun(position, bytes, bytes_in_memory);
+  return !sink_.failed();
+}
+
+void PartWriter::AddToRun(std::uint64_t position, std::uint64_t bytes, const char* memory) {
+  if (run_end_ > run_start_ && position == run_end_) {
     // The run goes on in the source; if not in memory too (a new buffer),
     // it is copied from the file.
-    if (run_bytes_ != nullptr && line.bytes != run_bytes_ + (run_end_ - run_start_)) run_bytes_ = nullptr;
+    if (run_bytes_ != nullptr && memory != run_bytes_ + (run_end_ - run_start_)) run_bytes_ = nullptr;
   } else {
     FlushRun();
-    run_start_ = run_end_ = line.position;
-    run_bytes_ = line.bytes;
+    run_start_ = run_end_ = position;
+    run_bytes_ = memory;
   }
-  run_end_ += line.length + kCrLf.size();
-  return !sink_.failed();
+  run_end_ += bytes;
 }
 
 bool PartWriter::ReleaseMemory() {

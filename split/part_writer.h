@@ -50,6 +50,11 @@ class PartWriter {
   // Drain() or Finish().
   bool WriteLine(const SourceLine& line);
 
+  // Adds a run of lines that end in CR LF in the source, as WriteLine would
+  // each of them: `lines` lines of `bytes` bytes with their line ends, at
+  // `position` in the source and at `bytes_in_memory` (may be null).
+  bool WriteCrLfLines(std::uint64_t position, std::uint64_t bytes, std::uint64_t lines, const char* bytes_in_memory);
+
   // Lets go of the memory of the lines written so far, so that it may be
   // reused: what is pending is written, or left to be copied from the file.
   bool ReleaseMemory();
@@ -66,6 +71,8 @@ class PartWriter {
 
  private:
   bool EndPart();
+  // Adds `bytes` at `position` (and `memory`) that stand as they are.
+  void AddToRun(std::uint64_t position, std::uint64_t bytes, const char* memory);
   void FlushRun();
   void Write(std::uint64_t position, std::uint64_t length, const char* bytes);
   void Append(const char* bytes, std::size_t length);

@@ -21,7 +21,6 @@ bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_se
 
 StreamSource::StreamSource(StreamOptions options) : options_(std::move(options)) {
   options_.buffer_size = std::max<std::size_t>(options_.buffer_size, 64);
-  file_.kernel_copy = options_.kernel_copy;
 }
 
 StreamSource::~StreamSource() = default;
@@ -37,6 +36,17 @@ Status StreamSource::Open(std::string path) {
   if (!status.ok()) return status;
   if (::fstat(fd_.get(), &opened_) != 0) return Status::FromErrno(file_.path, errno);
   file_.fd = fd_.get();
+  switch (options_.kernel_copy) {
+    case StreamOptions::KernelCopy::kWhereItSaves:
+      file_.kernel_copy = FileSystemCopiesItself(file_.fd);
+      break;
+    case StreamOptions::KernelCopy::kWhereAllowed:
+      file_.kernel_copy = true;
+      break;
+    case StreamOptions::KernelCopy::kNever:
+      file_.kernel_copy = false;
+      break;
+  }
   byte_length_ = length;
   size_kb_ = SizeInKb(length);
   min_parts_ = MinimumPartCount(length);
@@ -154,7 +164,19 @@ StreamSource::PassEnd StreamSource::FeedPass(PartBoundaries rule, PartWriter& pa
     const std::size_t text_end = lines.text().size();
     const bool last = got == 0 || text_end < have;  // the file or the text ends here
     std::size_t unfinished = 0;                     // where the line not yet ended begins
+    bool crlf_text = true;                          // the last line ended in CR LF
     while (!lines.AtEnd()) {
+      if (crlf_text && spilled == 0) {
+        // Lines that end in CR LF, none beginning a part, go as one run.
+        const std::size_t at = lines.position();
+        const LineReader::Run run = lines.SkipCrLfLines(rule.RoomInBytes(), rule.RoomInLines());
+        if (run.lines > 0) {
+          rule.Skip(run.bytes, run.lines);
+          if (!parts.WriteCrLfLines(base + at, run.bytes, run.lines, buffer + at)) return PassEnd::kStopped;
+          unfinished = lines.position();
+          if (lines.AtEnd()) break;
+        }
+      }
       const std::string_view line = lines.Next();
       const std::size_t begin = static_cast<std::size_t>(line.data() - buffer);
       const std::size_t end = begin + line.size();
@@ -163,6 +185,7 @@ StreamSource::PassEnd StreamSource::FeedPass(PartBoundaries rule, PartWriter& pa
       const SourceLine source_line{base + begin - spilled, spilled + line.size(), ended && buffer[end] == '\r',
                                    spilled == 0 ? line.data() : nullptr};
       spilled = 0;
+      crlf_text = source_line.crlf;
       if (rule.BeginsPart(source_line.length) && !parts.BeginPart()) return PassEnd::kStopped;
       if (!parts.WriteLine(source_line)) return PassEnd::kStopped;
       unfinished = lines.position();

@@ -44,9 +44,14 @@ namespace vellumtide {
 struct StreamOptions {
   // Bytes read at a time: small enough to stay in the processor's cache.
   std::size_t buffer_size = 128 * 1024;
-  // Copy runs of CR LF lines inside the kernel where it can (off: always
-  // read and write).
-  bool kernel_copy = true;
+  // When runs of CR LF lines are copied from the file inside the kernel
+  // (copy_file_range) instead of written from the buffer they were read
+  // into: where the file system copies without the bytes passing through
+  // this machine (the bytes are in the buffer already, and on a local file
+  // system the kernel's copy costs more than writing them from there),
+  // wherever the kernel allows it, or never.
+  enum class KernelCopy { kWhereItSaves, kWhereAllowed, kNever };
+  KernelCopy kernel_copy = KernelCopy::kWhereItSaves;
   // Create, write and close the parts on a writer thread while the file is
   // read on (off: in the reading thread).
   bool writer_thread = true;

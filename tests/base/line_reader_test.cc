@@ -66,6 +66,71 @@ TEST_P(LineRulesTest, CounterCountsTheLinesInAnyPieces) {
 INSTANTIATE_TEST_SUITE_P(Rules, LineRulesTest, ::testing::ValuesIn(testing::LineRuleCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The run SkipCrLfLines should find, line by line with Next().
+LineReader::Run CrLfRunModel(std::string_view bytes, std::uint64_t max_bytes, std::uint64_t max_lines) {
+  LineReader::Run run;
+  LineReader reader(bytes);
+  while (!reader.AtEnd() && run.lines < max_lines) {
+    const std::string_view line = reader.Next();
+    const std::size_t end = static_cast<std::size_t>(line.data() - reader.text().data()) + line.size();
+    const bool crlf = end + 1 < reader.text().size() && reader.text()[end] == '\r' && reader.text()[end + 1] == '\n';
+    if (!crlf || end + 2 > max_bytes) break;
+    run.bytes = end + 2;
+    ++run.lines;
+  }
+  return run;
+}
+
+void ExpectRun(std::string_view bytes, std::uint64_t max_bytes, std::uint64_t max_lines) {
+  const LineReader::Run expected = CrLfRunModel(bytes, max_bytes, max_lines);
+  LineReader reader(bytes);
+  const LineReader::Run run = reader.SkipCrLfLines(max_bytes, max_lines);
+  EXPECT_EQ(run.bytes, expected.bytes) << "at most " << max_bytes << " bytes, " << max_lines << " lines";
+  EXPECT_EQ(run.lines, expected.lines) << "at most " << max_bytes << " bytes, " << max_lines << " lines";
+  EXPECT_EQ(reader.position(), expected.bytes);
+}
+
+constexpr std::uint64_t kAny = ~std::uint64_t{0};
+
+TEST_P(LineRulesTest, SkipCrLfLinesTakesTheLeadingCrLfLines) {
+  ExpectRun(GetParam().bytes, kAny, kAny);
+  ExpectRun(GetParam().bytes, kAny, 1);
+  ExpectRun(GetParam().bytes, 3, kAny);
+}
+
+// Texts of CR, LF and other bytes, long enough for the vector paths, under
+// every limit of bytes and lines that matters: each end of a line in every
+// place of a vector, a CR LF across two vectors, a lone LF anywhere.
+TEST(SkipCrLfLinesTest, AgreesWithTheLinesAnywhere) {
+  std::uint32_t state = 7;
+  const auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 16;
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const std::uint32_t length = next() % 200;
+    // Mostly CR LF lines; a lone LF, lone CR or 0x1A now and then.
+    while (text.size() < length) {
+      const std::uint32_t pick = next() % 100;
+      text += pick < 8 ? "\r\n" : pick < 9 ? "\n" : pick < 10 ? "\r" : pick < 11 ? "\x1a" : "x";
+    }
+    ExpectRun(text, kAny, kAny);
+    for (std::uint64_t lines = 0; lines < 12; ++lines) ExpectRun(text, kAny, lines);
+    for (std::uint64_t bytes = 0; bytes <= text.size() + 1; bytes += 1 + next() % 5) ExpectRun(text, bytes, kAny);
+  }
+}
+
+TEST(SkipCrLfLinesTest, StopsWhereTheLinesStopEndingInCrLf) {
+  LineReader reader("a\r\nbb\r\nc\nd\r\n");
+  const LineReader::Run run = reader.SkipCrLfLines(kAny, kAny);
+  EXPECT_EQ(run.bytes, 7u);
+  EXPECT_EQ(run.lines, 2u);
+  EXPECT_EQ(reader.Next(), "c");
+  EXPECT_EQ(reader.SkipCrLfLines(kAny, kAny).lines, 1u);
+  EXPECT_TRUE(reader.AtEnd());
+}
+
 TEST(LineCounterTest, NothingCountsAfterTheEndOfText) {
   LineCounter counter;
   EXPECT_TRUE(counter.Add("a\nb"));

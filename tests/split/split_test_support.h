@@ -18,8 +18,8 @@ namespace vellumtide::testing {
 
 // Where the engine's lines come from: the loaded document, or the file read
 // as it goes, its parts written on a writer thread or in the reading
-// thread, with copies inside the kernel or with reads and writes only, and
-// through a buffer much shorter than the lines.
+// thread, with copies inside the kernel wherever it allows them or with
+// reads and writes only, and through a buffer much shorter than the lines.
 enum class Feeder {
   kDocument,
   kStream,
@@ -56,7 +56,8 @@ inline void PrintTo(Feeder feeder, std::ostream* os) { *os << FeederName(feeder)
 // The options of a streaming feeder.
 inline StreamOptions StreamOptionsFor(Feeder feeder) {
   StreamOptions options;
-  options.kernel_copy = feeder != Feeder::kStreamReadWrite && feeder != Feeder::kStreamOneThreadReadWrite;
+  const bool read_write = feeder == Feeder::kStreamReadWrite || feeder == Feeder::kStreamOneThreadReadWrite;
+  options.kernel_copy = read_write ? StreamOptions::KernelCopy::kNever : StreamOptions::KernelCopy::kWhereAllowed;
   options.writer_thread = feeder != Feeder::kStreamOneThread && feeder != Feeder::kStreamOneThreadReadWrite;
   // An odd size, so that lines end at every place relative to the buffer.
   if (feeder == Feeder::kStreamTinyBuffer) options.buffer_size = 67;

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <functional>
@@ -169,8 +170,11 @@ TEST(StreamSourceTest, CopiesBetweenFileSystemsByReadAndWrite) {
   const std::string source = dir.File("novel.txt");
   ASSERT_EQ(::symlink(name, source.c_str()), 0);
 
-  StreamSource stream;
+  StreamOptions options;
+  options.kernel_copy = StreamOptions::KernelCopy::kWhereAllowed;
+  StreamSource stream(std::move(options));
   ASSERT_TRUE(stream.Open(source).ok());
+  ASSERT_TRUE(stream.kernel_copy());
   const SplitReport report = SplitEngine::Split(stream, BySize(100));
   ::unlink(name);
   ASSERT_TRUE(report.ok()) << report.failure.message();
@@ -178,6 +182,22 @@ TEST(StreamSourceTest, CopiesBetweenFileSystemsByReadAndWrite) {
   for (const WrittenPart& part : report.parts) joined += testing::ReadFileOrDie(part.path);
   EXPECT_TRUE(joined == text);
   EXPECT_FALSE(stream.kernel_copy()) << "the kernel copied across file systems";
+}
+
+// The bytes of a local file are in the buffer already: copying them again
+// inside the kernel would cost more than writing them from there.
+TEST(StreamSourceTest, KernelCopiesOnlyWhereTheFileSystemCopiesItself) {
+  TempDir dir;
+  const std::string source = dir.Write("novel.txt", Text());
+  struct statfs info;
+  ASSERT_EQ(::statfs(source.c_str(), &info), 0);
+  // ext4, XFS, Btrfs, tmpfs.
+  const bool local = info.f_type == 0xEF53 || info.f_type == 0x58465342 || info.f_type == 0x9123683E ||
+                     info.f_type == 0x01021994;
+  if (!local) GTEST_SKIP() << "the temporary folder is not on a local file system this test knows";
+  StreamSource stream;
+  ASSERT_TRUE(stream.Open(source).ok());
+  EXPECT_FALSE(stream.kernel_copy());
 }
 
 // A pipe gives its bytes once: probing it reads nothing, counting it reads
