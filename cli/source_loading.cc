@@ -27,7 +27,7 @@ bool LoadSource(const std::string& path, const DecodeOptions& options, const Cha
               << '\n';
     return false;
   }
-  const Status loaded = doc->LoadText(path, std::string(FileNameOf(path)), novel->text.gbk);
+  const Status loaded = doc->LoadText(path, std::string(FileNameOf(path)), std::move(novel->text.gbk));
   novel->text.gbk = std::string();
   if (!loaded.ok()) {
     std::cerr << kMsgErrorFile << '\n' << path << ": the text could not be read\n";

@@ -61,20 +61,18 @@ Status SourceDocument::Load(std::string path, std::string file_name) {
     if (!contents.empty()) std::memcpy(bytes.data(), contents.data(), contents.size());
     got = contents.size();
   }
-  return IndexLines(std::move(bytes), got);
+  return IndexLines(std::move(bytes), std::string(), got);
 }
 
-Status SourceDocument::LoadText(std::string path, std::string file_name, std::string_view text) {
+Status SourceDocument::LoadText(std::string path, std::string file_name, std::string text) {
   path_ = std::move(path);
   file_name_ = std::move(file_name);
   opened_ = true;
   byte_length_ = text.size();
   size_kb_ = SizeInKb(text.size());
   min_parts_ = MinimumPartCount(text.size());
-  LargeBuffer bytes = LargeBuffer::Allocate(text.size());
-  if (!bytes.ok()) return Status::FromErrno(path_, ENOMEM);
-  if (!text.empty()) std::memcpy(bytes.data(), text.data(), text.size());
-  return IndexLines(std::move(bytes), text.size());
+  const std::size_t length = text.size();
+  return IndexLines(LargeBuffer(), std::move(text), length);
 }
 
 namespace {
@@ -133,12 +131,13 @@ std::optional<std::size_t> ScanText(const char* data, std::size_t length, LineEn
 
 }  // namespace
 
-Status SourceDocument::IndexLines(LargeBuffer bytes, std::size_t length) {
+Status SourceDocument::IndexLines(LargeBuffer bytes, std::string given, std::size_t length) {
+  const char* text = bytes.data() != nullptr ? bytes.data() : given.data();
   std::vector<std::uint64_t> ends;
-  LineEndCollector lines(bytes.data(), ends);
+  LineEndCollector lines(text, ends);
   std::optional<std::size_t> text_length;
   try {
-    text_length = ScanText(bytes.data(), length, lines);
+    text_length = ScanText(text, length, lines);
     if (!text_length || !lines.End(*text_length)) {
       return Status::InvalidArgument(path_, "more lines than a line count holds");
     }
@@ -146,6 +145,7 @@ Status SourceDocument::IndexLines(LargeBuffer bytes, std::size_t length) {
     return Status::FromErrno(path_, ENOMEM);
   }
   bytes_ = std::move(bytes);
+  given_ = std::move(given);
   text_length_ = *text_length;
   line_ends_ = std::move(ends);
   return Status::OK();
@@ -155,12 +155,12 @@ std::size_t SourceDocument::line_start(std::int32_t i) const {
   if (i == 0) return 0;
   const std::size_t previous_end = line_end(i - 1);
   // The previous line ended at a LF, or at the CR of a CR LF.
-  return previous_end + (bytes_.data()[previous_end] == '\r' ? 2 : 1);
+  return previous_end + (data()[previous_end] == '\r' ? 2 : 1);
 }
 
 std::string_view SourceDocument::line(std::int32_t i) const {
   const std::size_t start = line_start(i);
-  return std::string_view(bytes_.data() + start, line_end(i) - start);
+  return std::string_view(data() + start, line_end(i) - start);
 }
 
 }  // namespace vellumtide
