@@ -1,13 +1,34 @@
 #include "cli/source_loading.h"
 
+#include <sys/stat.h>
+
 #include <iostream>
 
 #include "base/file_io.h"
 #include "base/path_rules.h"
 #include "cli/messages.h"
 #include "split/source_document.h"
+#include "split/stream_source.h"
+#include "text/encoding.h"
 
 namespace vellumtide::cli {
+namespace {
+
+// Tells why a source could not be used: "error file!", and whether it
+// opened but its text could not be read.
+bool ReportSourceFailure(const std::string& path, bool opened) {
+  std::cerr << kMsgErrorFile << '\n';
+  if (opened) std::cerr << path << ": the text could not be read\n";
+  return false;
+}
+
+// Loads the bytes of `path` as they stand into `*doc`.
+bool LoadWhole(const std::string& path, SourceDocument* doc) {
+  if (doc->Load(path, std::string(FileNameOf(path))).ok()) return true;
+  return ReportSourceFailure(path, doc->opened());
+}
+
+}  // namespace
 
 bool LoadSource(const std::string& path, const DecodeOptions& options, const ChapterRule& rule,
                 SourceDocument* doc, NovelText* novel) {
@@ -33,6 +54,45 @@ bool LoadSource(const std::string& path, const DecodeOptions& options, const Cha
     std::cerr << kMsgErrorFile << '\n' << path << ": the text could not be read\n";
     return false;
   }
+  return true;
+}
+
+bool ReadsAsGbk(const std::string& path, const DecodeOptions& options) {
+  if (options.simplify == SimplifyMode::kYes) return false;
+  if (options.encoding) return *options.encoding == Encoding::kGbk;
+  // A pipe gives its bytes once: it is not read ahead here.
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
+  std::string head;
+  UniqueFd fd;
+  std::uint64_t length = 0;
+  if (!OpenForReading(path, &fd, &length).ok()) return true;  // the split says why
+  head.resize(kDetectionWindow);
+  std::size_t got = 0;
+  if (!ReadFully(fd.get(), head.data(), head.size(), &got, path).ok()) return true;
+  head.resize(got);
+  const EncodingGuess guess = DetectEncoding(head, got < kDetectionWindow);
+  return guess.encoding == Encoding::kGbk && !guess.undecided && !guess.binary;
+}
+
+
+bool SplitSource(const std::string& path, const SplitSettings& settings, SplitReport* report) {
+  // A pipe or a device gives its bytes once, to one opening: it is not
+  // opened here but loaded whole below, then cut.
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
+    StreamSource source;
+    if (!source.Open(path).ok()) return ReportSourceFailure(path, /*opened=*/false);
+    if (source.regular_file()) {
+      const Status read = NeedsLineCount(settings) ? source.CountLines() : source.Probe();
+      if (!read.ok()) return ReportSourceFailure(path, /*opened=*/true);
+      *report = SplitEngine::Split(source, settings);
+      return true;
+    }
+  }
+  SourceDocument doc;
+  if (!LoadWhole(path, &doc)) return false;
+  *report = SplitEngine::Split(doc, settings);
   return true;
 }
 

@@ -57,28 +57,39 @@ Command AddSplitCommand(CLI::App& app) {
               settings.kb_per_part = *size ? ValueOf(options->size, "--size", sub) : 1000;
             }
 
-            SourceDocument doc;
+            SplitReport report;
             NovelText novel;
-            ChapterRule no_chapters;
-            ChapterRule::Parse("none", &no_chapters);
-            if (!LoadSource(options->file, DecodeOptionsOf(options->text), no_chapters, &doc, &novel)) {
+            // A GBK file is cut as it is read; a novel in another encoding
+            // is decoded whole first, and its parts are GBK.
+            const DecodeOptions decode = DecodeOptionsOf(options->text);
+            bool loaded = false;
+            if (ReadsAsGbk(options->file, decode)) {
+              loaded = SplitSource(options->file, settings, &report);
+            } else {
+              SourceDocument doc;
+              ChapterRule no_chapters;
+              ChapterRule::Parse("none", &no_chapters);
+              loaded = LoadSource(options->file, decode, no_chapters, &doc, &novel);
+              if (loaded) report = SplitEngine::Split(doc, settings);
+            }
+            if (!loaded) {
               if (options->json) PrintJson({{"source", options->file}, {"failed", kMsgErrorFile}});
               return kExitFailed;
             }
-
-            const SplitReport report = SplitEngine::Split(doc, settings);
             if (!report.ok()) {
               const std::string message = SplitFailureMessage(report);
               std::cerr << message << '\n';
-              const bool refused = report.outcome != SplitOutcome::kPartFailed;
-              if (options->json) PrintJson({{"source", doc.path()}, {refused ? "refused" : "failed", message}});
+              const bool refused = report.outcome == SplitOutcome::kRefusedSize ||
+                                   report.outcome == SplitOutcome::kRefusedLines ||
+                                   report.outcome == SplitOutcome::kRefusedCount;
+              if (options->json) PrintJson({{"source", options->file}, {refused ? "refused" : "failed", message}});
               return kExitFailed;
             }
 
             std::vector<std::string> parts;
             for (const WrittenPart& part : report.parts) parts.push_back(part.path);
             if (options->json) {
-              PrintJson({{"source", doc.path()},
+              PrintJson({{"source", options->file},
                          {"parts", parts},
                          {"part_count", parts.size()},
                          {"message", kMsgSplitComplete},
@@ -87,7 +98,7 @@ Command AddSplitCommand(CLI::App& app) {
                          {"lost", LostJson(novel.text.losses)}});
             } else {
               const std::string summary = TextSummary(novel.text, ChapterRuleUsed::kDollar, 0, false);
-              if (!summary.empty()) std::cout << doc.path() << ": " << summary << '\n';
+              if (!summary.empty()) std::cout << options->file << ": " << summary << '\n';
               std::cout << kMsgSplitComplete << '\n';
               for (const std::string& part : parts) std::cout << part << '\n';
             }

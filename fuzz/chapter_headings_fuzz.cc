@@ -40,7 +40,7 @@ void CheckScan(const vellumtide::ChapterScan& scan, const std::vector<std::strin
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const vellumtide::RareCharMap map;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const std::vector<std::string_view> lines = vellumtide::fuzz::ModelLines(text);
+  const std::vector<std::string_view> lines = vellumtide::model::ModelLines(text);
 
   for (const char* spec : {"auto", "dollar", "^(?:第.{1,9}[章回]|Chapter \\d+)"}) {
     vellumtide::ChapterRule rule;

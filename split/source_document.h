@@ -28,9 +28,8 @@ class SourceDocument {
 
   // Loads the file at `path`; `file_name` is its last component as the
   // caller shows it. The path and file name replace the previous ones before
-  // anything is opened. Line rules: CR LF and a lone LF end a line, a CR not
-  // followed by LF stays in the line, a byte 0x1A ends the text, a line end
-  // at the very end begins no further line, an empty file has no lines.
+  // anything is opened. Its lines are those LineReader (base/line_reader.h)
+  // reads.
   //
   // Returns OK once measures and lines are the file's. Otherwise returns
   // why not, and opened() tells how far the load got: when the file could
@@ -47,9 +46,9 @@ class SourceDocument {
   // bytes it reads: the GBK text decoded from a file in another encoding
   // (for a GBK file, its bytes). The document keeps `text` itself (move it
   // in to hold it once). The measures are those of `text`, the lines its
-  // lines by the rules above, and opened() is true. Fails when there are
-  // too many lines or memory runs out; then the measures are the new ones
-  // and the lines unchanged.
+  // lines, and opened() is true. Fails when there are too many lines or
+  // memory runs out; then the measures are the new ones and the lines
+  // unchanged.
   Status LoadText(std::string path, std::string file_name, std::string text);
 
   std::int32_t size_kb() const { return size_kb_; }
@@ -76,9 +75,9 @@ class SourceDocument {
   std::size_t line_end(std::int32_t i) const { return static_cast<std::size_t>(line_ends_[static_cast<std::size_t>(i)]); }
 
  private:
-  // Splits the first `length` bytes of `bytes`, or of `given` when `bytes`
+  // Splits the first `size` bytes of `bytes`, or of `given` when `bytes`
   // holds none, into lines, and keeps both.
-  Status IndexLines(LargeBuffer bytes, std::string given, std::size_t length);
+  Status IndexLines(LargeBuffer bytes, std::string given, std::size_t size);
   // The bytes the lines are in.
   const char* data() const { return bytes_.data() != nullptr ? bytes_.data() : given_.data(); }
 
