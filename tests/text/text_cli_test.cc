@@ -141,9 +141,10 @@ TEST_F(TextCliTest, BinaryFileIsNoBook) {
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.err, "创建失败! " + path + " (cannot read " + path + ": this is binary data, not a text)\n");
   EXPECT_FALSE(testing::FileExists(dir_.File("novel.kyd")));
-  const auto info = RunCli({"info", path});
-  EXPECT_EQ(info.exit_code, 1);
-  EXPECT_EQ(info.err, "error file!\n" + path + ": this is binary data, not a text\n");
+  // info and split take such bytes as GBK, as they always have.
+  const auto info = RunCli({"info", "--json", path});
+  ASSERT_EQ(info.exit_code, 0) << info.err;
+  EXPECT_EQ(json::parse(info.out)["encoding"], "gbk");
 }
 
 TEST_F(TextCliTest, SixHundredChaptersFillTheTableAndWarn) {
@@ -201,6 +202,21 @@ TEST_F(TextCliTest, InfoShowsEncodingLineEndsAndChapters) {
                             " KB\n文件总行数：13 行\n最少分割文件数：1 个\n"
                             "文件编码：UTF-16LE\n换行符：LF\n章节规则：标题行（第…章）\n章节数：4 章\n"
                             "章节标题：第一章 雨夜来客 / 第二章 旧日书信 / 第三章 远方的城市 / 第四章 启程\n");
+}
+
+TEST_F(TextCliTest, InfoSurveysAGbkFileAsItIsRead) {
+  const std::string path = dir_.Write("novel.txt", Encode(testing::kTraditionalNovel, "GBK"));
+  const auto result = RunCli({"info", "--json", path});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const json doc = json::parse(result.out);
+  EXPECT_EQ(doc["encoding"], "gbk");
+  EXPECT_EQ(doc["line_ends"], "lf");
+  EXPECT_EQ(doc["line_count"], 13);
+  EXPECT_EQ(doc["chapter_rule"], "chinese");
+  ASSERT_EQ(doc["chapters"].size(), 4u);
+  EXPECT_EQ(doc["chapters"][1], (json{{"line", 5}, {"title", "第二章 舊日書信"}}));
+  EXPECT_EQ(doc["lost"]["blanked"], 60);
+  EXPECT_EQ(doc["lost"]["examples"].size(), 10u);
 }
 
 TEST_F(TextCliTest, SplitWritesGbkParts) {
