@@ -1,5 +1,10 @@
 // Novels in other encodings and without "$" through the real vellumtide-cli.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -217,6 +222,29 @@ TEST_F(TextCliTest, InfoSurveysAGbkFileAsItIsRead) {
   EXPECT_EQ(doc["chapters"][1], (json{{"line", 5}, {"title", "第二章 舊日書信"}}));
   EXPECT_EQ(doc["lost"]["blanked"], 60);
   EXPECT_EQ(doc["lost"]["examples"].size(), 10u);
+}
+
+// A pipe gives its bytes once, and its writer may come after the reader:
+// the novel is read whole, once, when it comes.
+TEST_F(TextCliTest, ConvertsAndSplitsAUtf8Pipe) {
+  for (const char* command : {"convert", "split"}) {
+    const std::string fifo = dir_.File("pipe.txt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+      const int fd = ::open(fifo.c_str(), O_WRONLY);  // waits for the program
+      EXPECT_EQ(::write(fd, kNovel.data(), kNovel.size()), static_cast<ssize_t>(kNovel.size()));
+      ::close(fd);
+    });
+    const auto result = RunCli({command, "--json", fifo}, kBillionth);
+    writer.join();
+    ASSERT_EQ(result.exit_code, 0) << command << ": " << result.err;
+    const json doc = json::parse(result.out);
+    const json entry = std::string(command) == "convert" ? doc["converted"][0] : doc;
+    EXPECT_EQ(entry["encoding"], "utf-8") << command;
+    ::unlink(fifo.c_str());
+  }
+  EXPECT_EQ(ReadFileOrDie(dir_.File("pipe1.txt")).size(), Encode(kNovel, "GBK").size() + 13);  // CR LF
+  EXPECT_TRUE(testing::FileExists(dir_.File("pipe.kyd")));
 }
 
 TEST_F(TextCliTest, SplitWritesGbkParts) {
