@@ -8,7 +8,6 @@
 #include "cli/commands.h"
 #include "cli/source_loading.h"
 #include "cli/text_options.h"
-#include "split/source_document.h"
 
 namespace vellumtide::cli {
 
@@ -27,29 +26,28 @@ Command AddInfoCommand(CLI::App& app) {
 
   return {sub, [options, sub]() {
             const ChapterRule rule = ChapterRuleOf(options->text, sub);
-            SourceDocument doc;
-            NovelText novel;
-            if (!LoadSource(options->file, DecodeOptionsOf(options->text), rule, &doc, &novel)) return kExitFailed;
-            const DecodedText& text = novel.text;
+            NovelInfo info;
+            if (!ReadNovelInfo(options->file, DecodeOptionsOf(options->text), rule, &info)) return kExitFailed;
+            const std::string file_name(FileNameOf(options->file));
             if (options->json) {
-              PrintJson({{"file_name", doc.file_name()},
-                         {"path", doc.path()},
-                         {"size_kb", doc.size_kb()},
-                         {"line_count", doc.line_count()},
-                         {"min_parts", doc.min_parts()},
-                         {"encoding", EncodingName(text.encoding)},
-                         {"simplified", text.simplified},
-                         {"line_ends", LineEndsName(text.line_ends)},
-                         {"chapter_rule", ChapterRuleName(novel.chapters.rule)},
-                         {"chapters", ChaptersJson(novel.chapters)},
-                         {"lost", LostJson(text.losses)}});
+              PrintJson({{"file_name", file_name},
+                         {"path", options->file},
+                         {"size_kb", info.size_kb},
+                         {"line_count", info.line_count},
+                         {"min_parts", info.min_parts},
+                         {"encoding", EncodingName(info.text.encoding)},
+                         {"simplified", info.text.simplified},
+                         {"line_ends", LineEndsName(info.text.line_ends)},
+                         {"chapter_rule", ChapterRuleName(info.chapters.rule)},
+                         {"chapters", ChaptersJson(info.chapters)},
+                         {"lost", LostJson(info.text.losses)}});
             } else {
-              std::cout << "文件名称：" << doc.file_name() << '\n'
-                        << "文件路径：" << doc.path() << '\n'
-                        << "文件大小：" << doc.size_kb() << " KB\n"
-                        << "文件总行数：" << doc.line_count() << " 行\n"
-                        << "最少分割文件数：" << doc.min_parts() << " 个\n"
-                        << InfoRows(novel);
+              std::cout << "文件名称：" << file_name << '\n'
+                        << "文件路径：" << options->file << '\n'
+                        << "文件大小：" << info.size_kb << " KB\n"
+                        << "文件总行数：" << info.line_count << " 行\n"
+                        << "最少分割文件数：" << info.min_parts << " 个\n"
+                        << InfoRows(info);
             }
             return kExitOk;
           }};

@@ -1,41 +1,46 @@
-// Reading a command's source text: loading it whole, reading it as it goes,
-// and splitting it either way.
+// Reading a command's source text: a GBK file read as it goes (measured,
+// surveyed, cut), any other novel decoded whole first; and splitting it
+// either way.
 #ifndef VELLUMTIDE_CLI_SOURCE_LOADING_H_
 #define VELLUMTIDE_CLI_SOURCE_LOADING_H_
 
+#include <cstdint>
 #include <string>
 
 #include "split/split_engine.h"
 #include "split/split_report.h"
 #include "text/chapters.h"
 #include "text/novel_decoder.h"
-#include "text/novel_file.h"
-
-namespace vellumtide {
-class SourceDocument;
-class StreamSource;
-}
 
 namespace vellumtide::cli {
 
-// Reads `path` as a novel with `options` into `*doc` (its GBK text) and
-// `*novel` (what decoding found, its text released, and the chapters under
-// `rule`). On failure prints the reason on stderr ("error file!" alone
-// when the file cannot be opened) and returns false.
-bool LoadSource(const std::string& path, const DecodeOptions& options, const ChapterRule& rule,
-                SourceDocument* doc, NovelText* novel);
+// What `info` tells about a novel file.
+struct NovelInfo {
+  std::int32_t size_kb = 0;  // of its GBK text, as the split measures it
+  std::uint64_t line_count = 0;
+  std::int32_t min_parts = 0;
+  DecodedText text;  // what decoding found (its gbk released)
+  ChapterScan chapters;
+};
 
-// Returns whether the file at `path`, read with `options`, is a GBK text
-// taken as it stands (given as GBK, or detected so from its first bytes,
-// and not to be simplified), so that it can be cut as it is read.
-bool ReadsAsGbk(const std::string& path, const DecodeOptions& options);
+// Reads the file at `path` with `options` for `info`, its chapters under
+// `rule`. A GBK file (given or detected as GBK, or binary data, which is
+// taken as GBK as always, and not to be simplified) is read as it goes, in
+// little memory whatever its size; any other is decoded whole. On failure
+// prints the reason on stderr ("error file!", then "PATH: the text could
+// not be read" when it opened, or why it is no text) and returns false.
+bool ReadNovelInfo(const std::string& path, const DecodeOptions& options, const ChapterRule& rule,
+                   NovelInfo* info);
 
-// Splits the file at `path` with `settings` into `*report`: a regular file is
-// read as it goes, anything else (a pipe, a device) is loaded whole first.
-// Returns false, having printed the reason as LoadSource does, when the file
-// cannot be opened or read before the split begins (nothing has changed on
-// disk then).
-bool SplitSource(const std::string& path, const SplitSettings& settings, SplitReport* report);
+// Splits the file at `path` with `settings` into `*report`: a regular GBK
+// file (as ReadNovelInfo tells GBK) is cut as it is read, anything else is
+// read whole (a pipe or a device only once), decoded, and its GBK text cut.
+// `*text` tells what decoding found (its gbk released). Returns false,
+// having printed the reason as ReadNovelInfo does, when the file cannot be
+// opened or read before the split begins (nothing has changed on disk
+// then).
+bool SplitNovel(const std::string& path, const DecodeOptions& options, const SplitSettings& settings,
+                SplitReport* report, DecodedText* text);
 
 }  // namespace vellumtide::cli
 

@@ -9,7 +9,6 @@
 #include "cli/messages.h"
 #include "cli/source_loading.h"
 #include "cli/text_options.h"
-#include "split/source_document.h"
 #include "split/split_engine.h"
 
 namespace vellumtide::cli {
@@ -58,21 +57,8 @@ Command AddSplitCommand(CLI::App& app) {
             }
 
             SplitReport report;
-            NovelText novel;
-            // A GBK file is cut as it is read; a novel in another encoding
-            // is decoded whole first, and its parts are GBK.
-            const DecodeOptions decode = DecodeOptionsOf(options->text);
-            bool loaded = false;
-            if (ReadsAsGbk(options->file, decode)) {
-              loaded = SplitSource(options->file, settings, &report);
-            } else {
-              SourceDocument doc;
-              ChapterRule no_chapters;
-              ChapterRule::Parse("none", &no_chapters);
-              loaded = LoadSource(options->file, decode, no_chapters, &doc, &novel);
-              if (loaded) report = SplitEngine::Split(doc, settings);
-            }
-            if (!loaded) {
+            DecodedText text;
+            if (!SplitNovel(options->file, DecodeOptionsOf(options->text), settings, &report, &text)) {
               if (options->json) PrintJson({{"source", options->file}, {"failed", kMsgErrorFile}});
               return kExitFailed;
             }
@@ -93,11 +79,11 @@ Command AddSplitCommand(CLI::App& app) {
                          {"parts", parts},
                          {"part_count", parts.size()},
                          {"message", kMsgSplitComplete},
-                         {"encoding", EncodingName(novel.text.encoding)},
-                         {"simplified", novel.text.simplified},
-                         {"lost", LostJson(novel.text.losses)}});
+                         {"encoding", EncodingName(text.encoding)},
+                         {"simplified", text.simplified},
+                         {"lost", LostJson(text.losses)}});
             } else {
-              const std::string summary = TextSummary(novel.text, ChapterRuleUsed::kDollar, 0, false);
+              const std::string summary = TextSummary(text, ChapterRuleUsed::kNone, 0, false);
               if (!summary.empty()) std::cout << options->file << ": " << summary << '\n';
               std::cout << kMsgSplitComplete << '\n';
               for (const std::string& part : parts) std::cout << part << '\n';

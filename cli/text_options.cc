@@ -122,7 +122,7 @@ nlohmann::json ChaptersJson(const ChapterScan& scan) {
   return chapters;
 }
 
-std::string InfoRows(const NovelText& novel) {
+std::string InfoRows(const NovelInfo& novel) {
   const DecodedText& text = novel.text;
   const std::vector<Heading>& headings = novel.chapters.headings;
   std::string rows = "文件编码：" + std::string(EncodingLabel(text.encoding));

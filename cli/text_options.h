@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/cli_common.h"
+#include "cli/source_loading.h"
 #include "text/chapters.h"
 #include "text/novel_decoder.h"
 #include "text/novel_file.h"
@@ -37,7 +38,7 @@ nlohmann::json ChaptersJson(const ChapterScan& scan);
 
 // The rows `info` adds for the text: encoding, line ends, chapter rule,
 // chapter count, the first titles, and what cannot be shown.
-std::string InfoRows(const NovelText& novel);
+std::string InfoRows(const NovelInfo& info);
 
 // Returns the one line that tells what was done to a text (encoding,
 // simplification, with `with_chapters` the chapters found by `rule`,

@@ -41,32 +41,30 @@ Status SourceDocument::Load(std::string path, std::string file_name) {
     // A file that changed since it was measured yields what it holds now.
     status = ReadAll(fd.get(), path_, length, &bytes, &size);
     if (!status.ok()) return status;
-    return IndexLines(std::move(bytes), size);
+    return IndexLines(std::move(bytes), std::string(), size);
   } catch (const std::bad_alloc&) {
     return Status::FromErrno(path_, ENOMEM);
   }
 }
 
-Status SourceDocument::LoadText(std::string path, std::string file_name, std::string_view text) {
+Status SourceDocument::LoadText(std::string path, std::string file_name, std::string text) {
   path_ = std::move(path);
   file_name_ = std::move(file_name);
   opened_ = true;
   byte_length_ = text.size();
   size_kb_ = SizeInKb(text.size());
   min_parts_ = MinimumPartCount(text.size());
+  const std::size_t size = text.size();
   try {
-    LargeBuffer bytes = LargeBuffer::Allocate(text.size());
-    if (!bytes.ok()) return Status::FromErrno(path_, ENOMEM);
-    if (!text.empty()) std::memcpy(bytes.data(), text.data(), text.size());
-    return IndexLines(std::move(bytes), text.size());
+    return IndexLines(LargeBuffer(), std::move(text), size);
   } catch (const std::bad_alloc&) {
     return Status::FromErrno(path_, ENOMEM);
   }
 }
 
-Status SourceDocument::IndexLines(LargeBuffer bytes, std::size_t size) {
+Status SourceDocument::IndexLines(LargeBuffer bytes, std::string given, std::size_t size) {
   constexpr std::size_t kMaxLines = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
-  LineReader lines(std::string_view(bytes.data(), size));
+  LineReader lines(std::string_view(bytes.data() != nullptr ? bytes.data() : given.data(), size));
   const char* const text = lines.text().data();
   std::vector<std::uint64_t> ends;
   while (!lines.AtEnd()) {
@@ -75,6 +73,7 @@ Status SourceDocument::IndexLines(LargeBuffer bytes, std::size_t size) {
     ends.push_back(static_cast<std::uint64_t>(line.data() + line.size() - text));
   }
   bytes_ = std::move(bytes);
+  given_ = std::move(given);
   text_length_ = lines.text().size();
   line_ends_ = std::move(ends);
   return Status::OK();
@@ -86,7 +85,7 @@ std::size_t SourceDocument::line_start(std::int32_t i) const {
 
 std::string_view SourceDocument::line(std::int32_t i) const {
   const std::size_t start = line_start(i);
-  return std::string_view(bytes_.data() + start, line_end(i) - start);
+  return std::string_view(data() + start, line_end(i) - start);
 }
 
 }  // namespace vellumtide

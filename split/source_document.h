@@ -44,11 +44,12 @@ class SourceDocument {
 
   // Takes `text` as the document of the file at `path`, as Load takes the
   // bytes it reads: the GBK text decoded from a file in another encoding
-  // (for a GBK file, its bytes). The measures are those of `text`, the
-  // lines its lines by the rules above, and opened() is true. Fails when
-  // there is not memory enough or there are too many lines; then the
-  // measures are the new ones and the lines unchanged.
-  Status LoadText(std::string path, std::string file_name, std::string_view text);
+  // (for a GBK file, its bytes). The document keeps `text` itself (move it
+  // in to hold it once). The measures are those of `text`, the lines its
+  // lines, and opened() is true. Fails when there are too many lines or
+  // memory runs out; then the measures are the new ones and the lines
+  // unchanged.
+  Status LoadText(std::string path, std::string file_name, std::string text);
 
   std::int32_t size_kb() const { return size_kb_; }
   std::int32_t line_count() const { return static_cast<std::int32_t>(line_ends_.size()); }
@@ -66,7 +67,7 @@ class SourceDocument {
   std::string_view line(std::int32_t i) const;
 
   // Returns the text as read: the file's bytes before the first 0x1A.
-  std::string_view text() const { return std::string_view(bytes_.data(), text_length_); }
+  std::string_view text() const { return std::string_view(data(), text_length_); }
   // Returns the offsets in text() where line `i` begins and where it ends
   // (the position of its line end, or text().size() for a last line without
   // one). REQUIRES: 0 <= i < line_count().
@@ -74,8 +75,11 @@ class SourceDocument {
   std::size_t line_end(std::int32_t i) const { return static_cast<std::size_t>(line_ends_[static_cast<std::size_t>(i)]); }
 
  private:
-  // Splits the first `size` bytes of `bytes` into lines.
-  Status IndexLines(LargeBuffer bytes, std::size_t size);
+  // Splits the first `size` bytes of `bytes`, or of `given` when `bytes`
+  // holds none, into lines, and keeps both.
+  Status IndexLines(LargeBuffer bytes, std::string given, std::size_t size);
+  // The bytes the lines are in.
+  const char* data() const { return bytes_.data() != nullptr ? bytes_.data() : given_.data(); }
 
   bool opened_ = false;
 
@@ -84,7 +88,8 @@ class SourceDocument {
   std::uint64_t byte_length_ = 0;
   std::string file_name_;
   std::string path_;
-  LargeBuffer bytes_;
+  LargeBuffer bytes_;  // the bytes Load read
+  std::string given_;  // or the text LoadText was given
   std::size_t text_length_ = 0;        // bytes before the first 0x1A
   std::vector<std::uint64_t> line_ends_;  // offset of each line's end
 };

@@ -1,6 +1,10 @@
 #include "text/byte_source.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <new>
 #include <cstring>
 #include <utility>
 
@@ -23,6 +27,20 @@ Status ByteSource::Open(const std::string& path, ByteSource* source) {
   opened.path_ = path;
   Status status = OpenForReading(path, &opened.fd_, &opened.length_hint_);
   if (!status.ok()) return status;
+  struct stat info;
+  if (::fstat(opened.fd_.get(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    std::size_t size = 0;
+    try {
+      status = ReadAll(opened.fd_.get(), path, 0, &opened.whole_, &size);
+    } catch (const std::bad_alloc&) {
+      status = Status::FromErrno(path, ENOMEM);
+    }
+    if (!status.ok()) return status;
+    opened.data_ = opened.whole_.data();
+    opened.end_ = size;
+    opened.at_end_ = true;
+    opened.length_hint_ = size;
+  }
   *source = std::move(opened);
   return Status::OK();
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/file_io.h"
+#include "base/large_buffer.h"
 #include "base/status.h"
 
 namespace vellumtide {
@@ -23,7 +24,9 @@ class ByteSource {
   ByteSource& operator=(ByteSource&&) noexcept;
   ~ByteSource();
 
-  // Opens the file at `path` (not a folder).
+  // Opens the file at `path` (not a folder). A file that is not a regular
+  // file (a pipe, a device) gives its bytes only once: it is read whole
+  // here, as base's ReadWholeFile reads it (waiting for a pipe's writer).
   static Status Open(const std::string& path, ByteSource* source);
 
   // Makes at least `want` bytes past those consumed ready, or all the rest
@@ -45,7 +48,8 @@ class ByteSource {
 
   std::string path_;
   UniqueFd fd_;
-  std::unique_ptr<char[]> buffer_;  // for a file
+  std::unique_ptr<char[]> buffer_;  // for a regular file
+  LargeBuffer whole_;               // for any other file, read whole
   std::size_t capacity_ = 0;
   const char* data_ = nullptr;  // the ready bytes are data_[begin_, end_)
   std::size_t begin_ = 0;

@@ -1,54 +1,34 @@
 #include "text/chapters.h"
 
-#include <cstring>
+#include <utility>
 
 #include "base/iconv_converter.h"
+#include "base/line_reader.h"
 #include "kyd/gbk_text.h"
 #include "text/heading_regex.h"
 #include "text/heading_rules.h"
-#include "text/line_ends.h"
 
 namespace vellumtide {
-namespace {
+// The user's expression over short lines, their blanks left out.
+class HeadingRegexLines {
+ public:
+  explicit HeadingRegexLines(const HeadingRegex& regex) : matcher_(regex), to_utf8_("UTF-8", "GBK") {}
 
-// Returns whether a line of `gbk` starts with "$".
-bool HasDollarLine(std::string_view gbk) {
-  gbk = CutAtEndOfText(gbk);
-  // "$" is rare in a novel: look for it, then at the byte before it.
-  for (std::size_t at = gbk.find('$'); at != std::string_view::npos; at = gbk.find('$', at + 1)) {
-    if (at == 0 || gbk[at - 1] == '\n') return true;
-  }
-  return false;
-}
-
-ChapterScan FindDollarLines(std::string_view gbk) {
-  ChapterScan scan;
-  scan.rule = ChapterRuleUsed::kDollar;
-  ForEachLine(gbk, [&](std::size_t number, std::string_view line) {
-    // A "$" with nothing after it makes no chapter.
-    if (line.size() > 1 && line[0] == '$') scan.headings.push_back({number, std::string(line.substr(1))});
-  });
-  return scan;
-}
-
-ChapterScan FindRegexLines(std::string_view gbk, const HeadingRegex& regex) {
-  ChapterScan scan;
-  scan.rule = ChapterRuleUsed::kRegex;
-  HeadingRegex::Matcher matcher(regex);
-  IconvConverter to_utf8("UTF-8", "GBK");
-  std::string utf8;
-  ForEachLine(gbk, [&](std::size_t number, std::string_view line) {
+  void Line(std::size_t number, std::string_view line, std::vector<Heading>* headings) {
     if (line.empty() || line.size() > 2 * kMaxHeadingBytes) return;
     const std::string_view trimmed = TrimGbkBlanks(line);
     if (trimmed.empty() || trimmed.size() > kMaxHeadingBytes) return;
-    utf8.clear();
-    AppendGbkAsUtf8(&to_utf8, trimmed, &utf8);
-    if (matcher.Match(utf8)) scan.headings.push_back({number, std::string(trimmed)});
-  });
-  return scan;
-}
+    utf8_.clear();
+    AppendGbkAsUtf8(&to_utf8_, trimmed, &utf8_);
+    if (matcher_.Match(utf8_)) headings->push_back({number, std::string(trimmed)});
+  }
 
-}  // namespace
+ private:
+  HeadingRegex::Matcher matcher_;
+  IconvConverter to_utf8_;
+  std::string utf8_;
+};
+
 
 ChapterRule::ChapterRule() = default;
 ChapterRule::~ChapterRule() = default;
@@ -98,18 +78,57 @@ std::vector<std::size_t> ChapterScan::lines() const {
   return numbers;
 }
 
-ChapterScan FindChapters(std::string_view gbk, const ChapterRule& rule) {
-  switch (rule.kind()) {
+ChapterScanner::ChapterScanner(ChapterRule rule) : rule_(std::move(rule)) {
+  if (rule_.kind() == ChapterRule::Kind::kAuto) built_in_ = std::make_unique<BuiltInHeadings>();
+  if (rule_.kind() == ChapterRule::Kind::kRegex) regex_ = std::make_unique<HeadingRegexLines>(*rule_.regex());
+}
+
+ChapterScanner::~ChapterScanner() = default;
+
+void ChapterScanner::Line(std::size_t number, std::string_view line) {
+  switch (rule_.kind()) {
     case ChapterRule::Kind::kAuto:
-      return HasDollarLine(gbk) ? FindDollarLines(gbk) : FindBuiltInHeadings(gbk);
     case ChapterRule::Kind::kDollar:
-      return FindDollarLines(gbk);
-    case ChapterRule::Kind::kNone:
-      return ChapterScan();
+      if (!line.empty() && line[0] == '$') {
+        dollar_line_ = true;
+        // A "$" with nothing after it makes no chapter.
+        if (line.size() > 1) headings_.push_back({number, std::string(line.substr(1))});
+      } else if (built_in_ && !dollar_line_) {
+        built_in_->Line(number, line);  // needless once "$" lines decide
+      }
+      break;
     case ChapterRule::Kind::kRegex:
-      return FindRegexLines(gbk, *rule.regex());
+      regex_->Line(number, line, &headings_);
+      break;
+    case ChapterRule::Kind::kNone:
+      break;
   }
-  return ChapterScan();
+}
+
+ChapterScan ChapterScanner::Finish() {
+  ChapterScan scan;
+  switch (rule_.kind()) {
+    case ChapterRule::Kind::kAuto:
+      if (!dollar_line_) return built_in_->Finish();
+      [[fallthrough]];
+    case ChapterRule::Kind::kDollar:
+      scan.rule = ChapterRuleUsed::kDollar;
+      break;
+    case ChapterRule::Kind::kRegex:
+      scan.rule = ChapterRuleUsed::kRegex;
+      break;
+    case ChapterRule::Kind::kNone:
+      return scan;
+  }
+  scan.headings = std::move(headings_);
+  return scan;
+}
+
+ChapterScan FindChapters(std::string_view gbk, const ChapterRule& rule) {
+  ChapterScanner scanner(rule);
+  LineReader lines(gbk);
+  for (std::size_t number = 0; !lines.AtEnd(); ++number) scanner.Line(number, lines.Next());
+  return scanner.Finish();
 }
 
 }  // namespace vellumtide

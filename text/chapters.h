@@ -25,6 +25,9 @@ class HeadingRegex;
 // Lines longer than this (after leading and trailing blanks are left out)
 // are never headings.
 inline constexpr std::size_t kMaxHeadingBytes = 120;
+// Lines longer than this are text, whatever their bytes: a reader of a text
+// in pieces need keep no more of a line (a "$" line aside).
+inline constexpr std::size_t kMaxScannedLineBytes = 1024;
 
 // The rule that says which lines are headings, as the user chose it.
 class ChapterRule {
@@ -86,11 +89,39 @@ struct ChapterScan {
   std::vector<std::size_t> lines() const;
 };
 
-// Returns the headings of `gbk` (lines end at LF, a CR before it is left
-// out, a byte 0x1A ends the text) under `rule`. kAuto takes "$" lines when
-// any line starts with "$" (so such files convert as they always have),
-// else the first built-in rule that counts, else none.
+// Returns the headings of `gbk` (its lines as base/line_reader.h reads
+// them) under `rule`. kAuto takes "$" lines when any line starts with "$"
+// (so such files convert as they always have), else the first built-in
+// rule that counts, else none.
 ChapterScan FindChapters(std::string_view gbk, const ChapterRule& rule);
+
+class BuiltInHeadings;
+class HeadingRegexLines;
+
+// FindChapters over a text handed over line by line (a file read in
+// pieces).
+class ChapterScanner {
+ public:
+  explicit ChapterScanner(ChapterRule rule);
+  ~ChapterScanner();
+  ChapterScanner(const ChapterScanner&) = delete;
+  ChapterScanner& operator=(const ChapterScanner&) = delete;
+
+  // Takes line `number` (from 0, in order), without its line end. A line
+  // longer than kMaxScannedLineBytes that does not start with "$" may be
+  // given cut to its first kMaxScannedLineBytes + 1 bytes.
+  void Line(std::size_t number, std::string_view line);
+
+  // Returns the headings of the lines taken.
+  ChapterScan Finish();
+
+ private:
+  ChapterRule rule_;
+  bool dollar_line_ = false;  // a line started with "$"
+  std::vector<Heading> headings_;  // "$" lines, or lines the expression matched
+  std::unique_ptr<BuiltInHeadings> built_in_;  // for kAuto
+  std::unique_ptr<HeadingRegexLines> regex_;   // for kRegex
+};
 
 }  // namespace vellumtide
 

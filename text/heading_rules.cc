@@ -9,7 +9,6 @@
 #include "base/iconv_converter.h"
 #include "kyd/gbk_text.h"
 #include "text/heading_regex.h"
-#include "text/line_ends.h"
 #include "text/numerals.h"
 
 namespace vellumtide {
@@ -100,10 +99,12 @@ std::vector<HeadingCandidate> WithoutContentsTables(std::vector<HeadingCandidate
   return kept;
 }
 
+}  // namespace
+
 // The compiled rules and what the scan needs to use them.
-class BuiltInRules {
+class BuiltInHeadings::Rules {
  public:
-  BuiltInRules() : to_utf8_("UTF-8", "GBK") {
+  Rules() : to_utf8_("UTF-8", "GBK") {
     for (const char* pattern : {kChinesePattern, kEnglishPattern, kNamedPattern}) {
       std::unique_ptr<HeadingRegex> regex;
       // The patterns are fixed; one that fails to compile is a bug caught
@@ -172,8 +173,6 @@ class BuiltInRules {
   std::string utf8_;
 };
 
-}  // namespace
-
 std::vector<HeadingCandidate> JudgeHeadings(std::vector<HeadingCandidate> numbered,
                                             std::vector<HeadingCandidate> named) {
   std::vector<HeadingCandidate> all = std::move(numbered);
@@ -203,40 +202,45 @@ std::vector<HeadingCandidate> JudgeHeadings(std::vector<HeadingCandidate> number
   return headings;
 }
 
-ChapterScan FindBuiltInHeadings(std::string_view gbk) {
-  ChapterScan scan;
-  BuiltInRules rules;
-  if (!rules.ready()) return scan;
+BuiltInHeadings::BuiltInHeadings() : rules_(std::make_unique<Rules>()) {}
 
-  std::vector<HeadingCandidate> chinese, english, named;
-  std::size_t last_text_line = kNoLine;
-  ForEachLine(gbk, [&](std::size_t number, std::string_view line) {
-    // Leading blanks first: most lines are text, and their first
-    // character decides.
-    std::size_t lead = 0;
-    for (;;) {
-      if (lead < line.size() && (line[lead] == ' ' || line[lead] == '\t' || line[lead] == '\r')) {
-        lead += 1;
-      } else if (lead + 1 < line.size() && line[lead] == '\xA1' && line[lead + 1] == '\xA1') {
-        lead += 2;
-      } else {
-        break;
-      }
+BuiltInHeadings::~BuiltInHeadings() = default;
+
+void BuiltInHeadings::Line(std::size_t number, std::string_view line) {
+  if (line.size() > kMaxScannedLineBytes) {
+    last_text_line_ = number;
+    return;
+  }
+  // Leading blanks first: most lines are text, and their first character
+  // decides.
+  std::size_t lead = 0;
+  for (;;) {
+    if (lead < line.size() && (line[lead] == ' ' || line[lead] == '\t' || line[lead] == '\r')) {
+      lead += 1;
+    } else if (lead + 1 < line.size() && line[lead] == '\xA1' && line[lead + 1] == '\xA1') {
+      lead += 2;
+    } else {
+      break;
     }
-    if (lead == line.size()) return;  // a blank line
-    HeadingCandidate base;
-    base.line = number;
-    base.previous_text_line = last_text_line;
-    last_text_line = number;
-    if (line.size() - lead > 2 * kMaxHeadingBytes || !rules.MayBeHeading(line.substr(lead))) return;
-    const std::string_view trimmed = TrimGbkBlanks(line);
-    if (trimmed.size() > kMaxHeadingBytes) return;
-    rules.Classify(base, trimmed, &chinese, &english, &named);
-  });
+  }
+  if (lead == line.size()) return;  // a blank line
+  HeadingCandidate base;
+  base.line = number;
+  base.previous_text_line = last_text_line_;
+  last_text_line_ = number;
+  if (!rules_->ready() || line.size() - lead > 2 * kMaxHeadingBytes || !rules_->MayBeHeading(line.substr(lead))) {
+    return;
+  }
+  const std::string_view trimmed = TrimGbkBlanks(line);
+  if (trimmed.size() > kMaxHeadingBytes) return;
+  rules_->Classify(base, trimmed, &chinese_, &english_, &named_);
+}
 
-  for (auto [rule, candidates] : {std::pair{ChapterRuleUsed::kChinese, &chinese},
-                                  std::pair{ChapterRuleUsed::kEnglish, &english}}) {
-    std::vector<HeadingCandidate> headings = JudgeHeadings(std::move(*candidates), named);
+ChapterScan BuiltInHeadings::Finish() {
+  ChapterScan scan;
+  for (auto [rule, candidates] : {std::pair{ChapterRuleUsed::kChinese, &chinese_},
+                                  std::pair{ChapterRuleUsed::kEnglish, &english_}}) {
+    std::vector<HeadingCandidate> headings = JudgeHeadings(std::move(*candidates), named_);
     if (headings.empty()) continue;
     scan.rule = rule;
     for (HeadingCandidate& heading : headings) scan.headings.push_back({heading.line, std::move(heading.title)});

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,10 +37,28 @@ struct HeadingCandidate {
 std::vector<HeadingCandidate> JudgeHeadings(std::vector<HeadingCandidate> numbered,
                                             std::vector<HeadingCandidate> named);
 
-// Returns the headings of `gbk` by the built-in rules, the first rule
-// that counts winning (Chinese before English); kNone and no headings
-// when none counts.
-ChapterScan FindBuiltInHeadings(std::string_view gbk);
+// The built-in rules over a text's lines, one at a time.
+class BuiltInHeadings {
+ public:
+  BuiltInHeadings();
+  ~BuiltInHeadings();
+  BuiltInHeadings(const BuiltInHeadings&) = delete;
+  BuiltInHeadings& operator=(const BuiltInHeadings&) = delete;
+
+  // Takes line `number` (GBK, without its line end), in order. Lines longer
+  // than kMaxScannedLineBytes are text, never headings.
+  void Line(std::size_t number, std::string_view line);
+
+  // Returns the headings, the first rule that counts winning (Chinese
+  // before English); kNone and no headings when none counts.
+  ChapterScan Finish();
+
+ private:
+  class Rules;
+  std::unique_ptr<Rules> rules_;
+  std::vector<HeadingCandidate> chinese_, english_, named_;
+  std::size_t last_text_line_ = static_cast<std::size_t>(-1);
+};
 
 }  // namespace vellumtide
 

@@ -28,20 +28,31 @@ std::string_view CutAtEndOfText(std::string_view text) {
 }
 
 LineEnds LineEndsOf(std::string_view text) {
-  text = CutAtEndOfText(text);
-  // Counted in one pass over plain bytes (the compiler makes it wide):
-  // every LF, and every LF right after a CR.
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  if (text.empty()) return LineEnds::kNone;
-  std::size_t feeds = p[0] == '\n', crlfs = 0;
-  for (std::size_t i = 1; i < text.size(); ++i) {
+  LineEndCounter counter;
+  counter.Add(CutAtEndOfText(text));
+  return counter.Result();
+}
+
+void LineEndCounter::Add(std::string_view piece) {
+  if (piece.empty()) return;
+  // One pass over plain bytes (the compiler makes it wide): every LF, and
+  // every LF right after a CR.
+  const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+  std::uint64_t feeds = p[0] == '\n', crlfs = p[0] == '\n' && last_was_cr_;
+  for (std::size_t i = 1; i < piece.size(); ++i) {
     const bool feed = p[i] == '\n';
     feeds += feed;
     crlfs += feed & (p[i - 1] == '\r');
   }
-  if (crlfs > 0 && crlfs < feeds) return LineEnds::kMixed;
-  if (crlfs > 0) return LineEnds::kCrLf;
-  return feeds > 0 ? LineEnds::kLf : LineEnds::kNone;
+  feeds_ += feeds;
+  crlfs_ += crlfs;
+  last_was_cr_ = p[piece.size() - 1] == '\r';
+}
+
+LineEnds LineEndCounter::Result() const {
+  if (crlfs_ > 0 && crlfs_ < feeds_) return LineEnds::kMixed;
+  if (crlfs_ > 0) return LineEnds::kCrLf;
+  return feeds_ > 0 ? LineEnds::kLf : LineEnds::kNone;
 }
 
 bool MakeCarriageReturnsLineEnds(std::string* text) {

@@ -4,7 +4,7 @@
 #define VELLUMTIDE_TEXT_LINE_ENDS_H_
 
 #include <cstddef>
-#include <cstring>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,24 +28,19 @@ std::string_view CutAtEndOfText(std::string_view text);
 // end lines; a CR without LF is a byte of its line.
 LineEnds LineEndsOf(std::string_view text);
 
-// Calls `visit(number, line)` for every line of `text` in order, numbered
-// from 0: lines end at LF, a CR right before it is left out, the first
-// byte 0x1A ends the text, a last line without LF counts, and an LF at the
-// very end starts no further line.
-template <typename Visit>
-void ForEachLine(std::string_view text, Visit visit) {
-  text = CutAtEndOfText(text);
-  std::size_t number = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const void* lf = std::memchr(text.data() + start, '\n', text.size() - start);
-    std::size_t end = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
-    const std::size_t next = end + 1;
-    if (lf != nullptr && end > start && text[end - 1] == '\r') --end;
-    visit(number++, text.substr(start, end - start));
-    start = next;
-  }
-}
+// LineEndsOf over a text handed over in pieces.
+class LineEndCounter {
+ public:
+  // Counts the line ends in `piece`, the text's next bytes (none past its
+  // end of text).
+  void Add(std::string_view piece);
+  LineEnds Result() const;
+
+ private:
+  std::uint64_t feeds_ = 0;
+  std::uint64_t crlfs_ = 0;
+  bool last_was_cr_ = false;  // the last byte added
+};
 
 // For a decoded text: when `*text` (cut at its first 0x1A) has no LF but
 // has a CR, every CR ends a line; turns them into LF and returns true.

@@ -70,6 +70,15 @@ DecodedText NovelDecoder::DecodeFile(const std::string& path) {
   return result;
 }
 
+DecodedText NovelDecoder::ProbeFile(const std::string& path) {
+  DecodedText result;
+  ByteSource source("");
+  Status status = ByteSource::Open(path, &source);
+  if (status.ok()) status = ChooseEncoding(source, &result, false);
+  if (!status.ok()) result.status = status.path().empty() ? status.WithPath(path) : std::move(status);
+  return result;
+}
+
 DecodedText NovelDecoder::Decode(std::string_view bytes) {
   ByteSource source(bytes);
   return DecodeSource(source);
@@ -80,7 +89,7 @@ DecodedText NovelDecoder::DecodeSource(ByteSource& source) {
   try {
     result.gbk.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(source.length_hint(), SIZE_MAX / 2)));
     bool simplify = false;
-    Status status = ChooseEncoding(source, &result);
+    Status status = ChooseEncoding(source, &result, true);
     if (status.ok()) status = ShouldSimplify(source, &result, &simplify);
     if (status.ok()) {
       if (simplify) {
@@ -112,7 +121,7 @@ DecodedText NovelDecoder::DecodeSource(ByteSource& source) {
   return result;
 }
 
-Status NovelDecoder::ChooseEncoding(ByteSource& source, DecodedText* result) {
+Status NovelDecoder::ChooseEncoding(ByteSource& source, DecodedText* result, bool keep_ascii) {
   std::string_view head;
   Status status = source.Fill(kDetectionWindow, &head);
   if (!status.ok()) return status;
@@ -140,7 +149,7 @@ Status NovelDecoder::ChooseEncoding(ByteSource& source, DecodedText* result) {
     const auto high = std::find_if(ready.begin(), ready.end(),
                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     const std::size_t ascii = static_cast<std::size_t>(high - ready.begin());
-    result->gbk.append(ready.substr(0, ascii));
+    if (keep_ascii) result->gbk.append(ready.substr(0, ascii));
     source.Consume(ascii);
     if (high != ready.end()) break;
     if (source.exhausted()) return Status::OK();  // ASCII only: GBK as it is

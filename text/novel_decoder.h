@@ -95,12 +95,17 @@ class NovelDecoder {
   // Decodes `bytes`, a whole file held in memory.
   DecodedText Decode(std::string_view bytes);
 
+  // Tells the encoding of the file at `path` as DecodeFile would (reading
+  // its start, and any ASCII before its first byte above 0x7F), and no
+  // more: gbk stays empty. Binary data is a failure of kCorruption.
+  DecodedText ProbeFile(const std::string& path);
+
  private:
   DecodedText DecodeSource(ByteSource& source);
   // Decides the encoding and leaves `source` past any byte-order mark; the
   // ASCII bytes read while no byte above 0x7F settled the encoding go to
-  // result->gbk.
-  Status ChooseEncoding(ByteSource& source, DecodedText* result);
+  // result->gbk when `keep_ascii`.
+  Status ChooseEncoding(ByteSource& source, DecodedText* result, bool keep_ascii);
   // Returns whether to simplify the text that follows in `source`.
   Status ShouldSimplify(ByteSource& source, DecodedText* result, bool* simplify);
   // The three ways through: a GB text's bytes, decoding into GBK, and

@@ -4,7 +4,7 @@
 //
 //   NovelText novel = ReadNovel(path);            // auto everything
 //   if (!novel.ok()) ...novel.text.status...
-//   doc.LoadText(path, name, novel.text.gbk);     // lines and measures
+//   doc.LoadText(path, name, std::move(novel.text.gbk));  // lines, measures
 //   ...EncodingName(novel.text.encoding), novel.chapters.headings.size()...
 //
 //   NovelConverter converter(map);                // one for a batch

@@ -34,6 +34,15 @@ TEST_P(LineRulesTest, SplitsTextIntoLines) {
   EXPECT_EQ(LinesOf(given), GetParam().lines);
 }
 
+TEST(SourceDocumentTest, GivenTextMovesWithTheDocument) {
+  SourceDocument doc;
+  ASSERT_TRUE(doc.LoadText("a.txt", "a.txt", "ab\ncd").ok());  // short: held inside the string
+  SourceDocument moved = std::move(doc);
+  EXPECT_EQ(LinesOf(moved), (std::vector<std::string>{"ab", "cd"}));
+  ASSERT_TRUE(moved.Load(TempDir().Write("b.txt", "x\r\n"), "b.txt").ok());
+  EXPECT_EQ(LinesOf(moved), std::vector<std::string>{"x"});
+}
+
 TEST(SourceDocumentTest, LoadTextTakesTheTextsMeasures) {
   SourceDocument doc;
   ASSERT_TRUE(doc.Load(TempDir().Write("other.txt", "x\ny\n"), "other.txt").ok());

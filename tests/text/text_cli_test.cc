@@ -1,5 +1,10 @@
 // Novels in other encodings and without "$" through the real vellumtide-cli.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -141,9 +146,10 @@ TEST_F(TextCliTest, BinaryFileIsNoBook) {
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.err, "创建失败! " + path + " (cannot read " + path + ": this is binary data, not a text)\n");
   EXPECT_FALSE(testing::FileExists(dir_.File("novel.kyd")));
-  const auto info = RunCli({"info", path});
-  EXPECT_EQ(info.exit_code, 1);
-  EXPECT_EQ(info.err, "error file!\n" + path + ": this is binary data, not a text\n");
+  // info and split take such bytes as GBK, as they always have.
+  const auto info = RunCli({"info", "--json", path});
+  ASSERT_EQ(info.exit_code, 0) << info.err;
+  EXPECT_EQ(json::parse(info.out)["encoding"], "gbk");
 }
 
 TEST_F(TextCliTest, SixHundredChaptersFillTheTableAndWarn) {
@@ -201,6 +207,44 @@ TEST_F(TextCliTest, InfoShowsEncodingLineEndsAndChapters) {
                             " KB\n文件总行数：13 行\n最少分割文件数：1 个\n"
                             "文件编码：UTF-16LE\n换行符：LF\n章节规则：标题行（第…章）\n章节数：4 章\n"
                             "章节标题：第一章 雨夜来客 / 第二章 旧日书信 / 第三章 远方的城市 / 第四章 启程\n");
+}
+
+TEST_F(TextCliTest, InfoSurveysAGbkFileAsItIsRead) {
+  const std::string path = dir_.Write("novel.txt", Encode(testing::kTraditionalNovel, "GBK"));
+  const auto result = RunCli({"info", "--json", path});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const json doc = json::parse(result.out);
+  EXPECT_EQ(doc["encoding"], "gbk");
+  EXPECT_EQ(doc["line_ends"], "lf");
+  EXPECT_EQ(doc["line_count"], 13);
+  EXPECT_EQ(doc["chapter_rule"], "chinese");
+  ASSERT_EQ(doc["chapters"].size(), 4u);
+  EXPECT_EQ(doc["chapters"][1], (json{{"line", 5}, {"title", "第二章 舊日書信"}}));
+  EXPECT_EQ(doc["lost"]["blanked"], 60);
+  EXPECT_EQ(doc["lost"]["examples"].size(), 10u);
+}
+
+// A pipe gives its bytes once, and its writer may come after the reader:
+// the novel is read whole, once, when it comes.
+TEST_F(TextCliTest, ConvertsAndSplitsAUtf8Pipe) {
+  for (const char* command : {"convert", "split"}) {
+    const std::string fifo = dir_.File("pipe.txt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+      const int fd = ::open(fifo.c_str(), O_WRONLY);  // waits for the program
+      EXPECT_EQ(::write(fd, kNovel.data(), kNovel.size()), static_cast<ssize_t>(kNovel.size()));
+      ::close(fd);
+    });
+    const auto result = RunCli({command, "--json", fifo}, kBillionth);
+    writer.join();
+    ASSERT_EQ(result.exit_code, 0) << command << ": " << result.err;
+    const json doc = json::parse(result.out);
+    const json entry = std::string(command) == "convert" ? doc["converted"][0] : doc;
+    EXPECT_EQ(entry["encoding"], "utf-8") << command;
+    ::unlink(fifo.c_str());
+  }
+  EXPECT_EQ(ReadFileOrDie(dir_.File("pipe1.txt")).size(), Encode(kNovel, "GBK").size() + 13);  // CR LF
+  EXPECT_TRUE(testing::FileExists(dir_.File("pipe.kyd")));
 }
 
 TEST_F(TextCliTest, SplitWritesGbkParts) {
