@@ -194,26 +194,33 @@ Status CreateTempFile(std::string_view folder, UniqueFd* fd, std::string* path) 
   return Status::FromErrno(std::string(folder), EEXIST);
 }
 
-Status ReplaceFileAtomically(const std::string& path, std::string_view data) {
+Status WriteTempFile(std::string_view folder, std::string_view data, std::string* path) {
   UniqueFd fd;
   std::string temp;
-  Status status = CreateTempFile(FolderOf(path), &fd, &temp);
-  if (!status.ok()) return status.WithPath(path);
-
+  Status status = CreateTempFile(folder, &fd, &temp);
+  if (!status.ok()) return status;
   BufferedFileWriter writer;
   writer.Adopt(std::move(fd), temp);
   status = writer.Append(data);
   if (status.ok()) status = writer.Close();
-  if (status.ok() && ::rename(temp.c_str(), path.c_str()) != 0) {
-    status = Status::FromErrno(path, errno);
-  }
   if (!status.ok()) {
     writer.Abandon();
     ::unlink(temp.c_str());
-    // Report the output's name, not the temporary one.
-    return status.WithPath(path);
+    return status;
   }
+  *path = std::move(temp);
   return Status::OK();
+}
+
+Status ReplaceFileAtomically(const std::string& path, std::string_view data) {
+  std::string temp;
+  Status status = WriteTempFile(FolderOf(path), data, &temp);
+  if (status.ok() && ::rename(temp.c_str(), path.c_str()) != 0) {
+    status = Status::FromErrno(path, errno);
+    ::unlink(temp.c_str());
+  }
+  // Report the output's name, not the temporary one.
+  return status.WithPath(path);
 }
 
 }  // namespace vellumtide

@@ -19,10 +19,11 @@ std::string_view NumberSeparator(std::string_view novel_name) {
   return !novel_name.empty() && IsDigit(novel_name.back()) ? "-" : "";
 }
 
-// Returns `k` in decimal, padded with zeros to as many digits as `count`.
+// Returns `k` in decimal, padded with zeros to as many digits as `count`
+// and to two at least.
 std::string PaddedNumber(std::size_t k, std::size_t count) {
   std::string number = std::to_string(k);
-  const std::size_t width = std::to_string(count).size();
+  const std::size_t width = std::max<std::size_t>(std::to_string(count).size(), 2);
   if (number.size() < width) number.insert(0, width - number.size(), '0');
   return number;
 }

@@ -2,10 +2,12 @@
 // how a .kyd file of an earlier run is told to belong to a novel.
 //
 // A novel that fits into one book gives NAME.kyd titled NAME. Several books
-// are numbered from 1, zero-padded to the width of their count, so that
-// they sort in order on the reader and in a file manager: 剑来01.kyd …
-// 剑来12.kyd. A name that ends in a digit gets a "-" before the number
-// (三体2-01.kyd), so that no two novels' books can share a name. Each
+// are numbered from 1, zero-padded to the width of their count and to two
+// digits at least, so that they sort in order on the reader and in a file
+// manager: 剑来01.kyd … 剑来12.kyd. The two digits keep the books of 剑来
+// apart from the sequel 剑来2's single book 剑来2.kyd, and a name that
+// ends in a digit gets a "-" before the number (剑来2-01.kyd), so that the
+// books of two novels do not take each other's names. Each
 // book's title names the novel and says which book of how many it is,
 // "剑来(03/12)", the novel's name cut (at a character boundary, never
 // inside a GBK character) so that the number always fits the 32-byte

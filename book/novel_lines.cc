@@ -92,7 +92,9 @@ std::size_t NovelLines::CutBefore(std::size_t i, std::size_t at) const {
     while (k > 0 && p[k - 1] > 0x80) --k;
     if ((at - k) % 2 != 0) --at;
     if (at == 0) break;
-    if (marks_ == ChapterMarks::kDollar && at < text.size() && text[at] == '$') {
+    // Under kDollar a piece must not begin with "$", nor may a line's "$"
+    // be a piece of its own (its rest would no longer be a chapter title).
+    if (marks_ == ChapterMarks::kDollar && ((at < text.size() && text[at] == '$') || (at == 1 && text[0] == '$'))) {
       --at;
       continue;
     }

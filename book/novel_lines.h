@@ -80,7 +80,8 @@ class NovelLines {
   // Returns the last offset, at most `at`, inside line `i` where a book may
   // begin: a character boundary (a byte above 0x80 pairs with the next, as
   // the line conversions read it) and, under kDollar, not before a "$"
-  // (which would make the rest a chapter). 0 when there is none.
+  // (which would make the rest a chapter) nor right after a leading "$".
+  // 0 when there is none.
   // REQUIRES: at <= the line's size.
   std::size_t CutBefore(std::size_t i, std::size_t at) const;
 

@@ -1,5 +1,6 @@
 #include "book/book_names.h"
 
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -24,14 +25,15 @@ struct FileNameCase {
 
 const FileNameCase kFileNameCases[] = {
     {kName, 1, 1, kName + ".kyd"},
-    {kName, 3, 9, kName + "3.kyd"},
+    {kName, 3, 9, kName + "03.kyd"},
+    {kName, 2, 2, kName + "02.kyd"},
     {kName, 3, 12, kName + "03.kyd"},
     {kName, 12, 12, kName + "12.kyd"},
     {kName, 7, 100, kName + "007.kyd"},
     {"\xE4\xB8\x89\xE4\xBD\x93" "2", 3, 12, "\xE4\xB8\x89\xE4\xBD\x93" "2-03.kyd"},  // 三体2
-    {"my.novel", 1, 2, "my.novel1.kyd"},
-    {"a novel", 2, 2, "a novel2.kyd"},
-    {"", 1, 2, "1.kyd"},
+    {"my.novel", 1, 2, "my.novel01.kyd"},
+    {"a novel", 2, 2, "a novel02.kyd"},
+    {"", 1, 2, "01.kyd"},
 };
 
 TEST(BookNamesTest, FileNames) {
@@ -47,6 +49,19 @@ TEST(BookNamesTest, NumberedNamesSortInBookOrder) {
     const std::string name = BookFileName(kName, k, 120);
     EXPECT_LT(previous, name);
     previous = name;
+  }
+}
+
+TEST(BookNamesTest, NovelAndSequelNeverShareABookName) {
+  const std::string sequel = kName + "2";
+  std::set<std::string> names;
+  for (std::size_t count = 1; count <= 120; ++count) {
+    for (std::size_t k = 1; k <= count; ++k) names.insert(BookFileName(kName, k, count));
+  }
+  for (std::size_t count = 1; count <= 120; ++count) {
+    for (std::size_t k = 1; k <= count; ++k) {
+      EXPECT_EQ(names.count(BookFileName(sequel, k, count)), 0u) << BookFileName(sequel, k, count);
+    }
   }
 }
 
@@ -103,7 +118,7 @@ struct OwnershipCase {
 const OwnershipCase kOwnershipCases[] = {
     {"OneBook", kGbk, true},
     {"BookOfAnEarlierRun", kGbk + "(13/13)", true},
-    {"BookOfAnEarlierRunWithOtherPadding", kGbk + "(7/9)", true},
+    {"BookOfAnEarlierRunWithOtherPadding", kGbk + "(007/120)", true},
     {"OtherNovel", "\xC8\xFD\xCC\xE5(01/12)", false},  // 三体
     {"NovelWhoseNameStartsAlike", kGbk + "2", false},
     {"NovelWhoseNameStartsAlikeNumbered", kGbk + "2(01/03)", false},
