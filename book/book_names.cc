@@ -55,7 +55,7 @@ std::string_view CutAtCharacter(std::string_view gbk, std::size_t limit) {
 std::string BookTitle(std::string_view novel_name, std::size_t k, std::size_t count) {
   const std::string name = NameToGbk(novel_name);
   if (count <= 1) return std::string(CutAtCharacter(name, kKydTitleFieldSize));
-  const std::string suffix = "(" + PaddedNumber(k, count) + "/" + std::to_string(count) + ")";
+  const std::string suffix = "(" + PaddedNumber(k, count) + "/" + PaddedNumber(count, count) + ")";
   const std::size_t room = kKydTitleFieldSize - std::min(suffix.size(), kKydTitleFieldSize);
   return std::string(CutAtCharacter(name, room)) + suffix;
 }

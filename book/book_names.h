@@ -9,7 +9,7 @@
 // ends in a digit gets a "-" before the number (剑来2-01.kyd), so that the
 // books of two novels do not take each other's names. Each
 // book's title names the novel and says which book of how many it is,
-// "剑来(03/12)", the novel's name cut (at a character boundary, never
+// "剑来(03/12)" or "剑来(03/05)", the novel's name cut (at a character boundary, never
 // inside a GBK character) so that the number always fits the 32-byte
 // title field.
 #ifndef VELLUMTIDE_BOOK_BOOK_NAMES_H_
@@ -28,8 +28,8 @@ std::string BookFileName(std::string_view novel_name, std::size_t k, std::size_t
 
 // Returns the title field's bytes (GBK, at most 32, no padding) for book
 // `k` of `count` of the novel named `novel_name`: the name in GBK (see
-// NameToGbk), then "(k/count)" with k padded like the file name when there
-// are several books.
+// NameToGbk), then "(k/count)" when there are several, both numbers padded
+// like the file name's.
 std::string BookTitle(std::string_view novel_name, std::size_t k, std::size_t count);
 
 // Returns the longest start of the GBK string `gbk` of at most `limit`

@@ -15,14 +15,17 @@ _vellumtide_cli()
         [split]="--size --lines --count --json"
         [convert]="--json"
         [inspect]="--json --text --plain"
+        [book]="--out --size --dry-run --jobs --json"
     )
-    # Options that take a value: "file" completes a file name, "number"
-    # offers nothing.
+    # Options that take a value: "file" completes a file name, "folder" a
+    # folder's, "number" offers nothing.
     local -A values=(
         [--size]=number
         [--lines]=number
         [--count]=number
         [--plain]=file
+        [--out]=folder
+        [--jobs]=number
     )
     # The extension of the files each command reads.
     local -A inputs=(
@@ -30,6 +33,7 @@ _vellumtide_cli()
         [split]=txt
         [convert]=txt
         [inspect]=kyd
+        [book]=txt
     )
 
     local command="" i
@@ -42,6 +46,7 @@ _vellumtide_cli()
 
     if [[ -v values[$prev] ]]; then
         [[ ${values[$prev]} == file ]] && _filedir
+        [[ ${values[$prev]} == folder ]] && _filedir -d
         return
     fi
     $split && return

@@ -88,6 +88,7 @@ std::string Zhong(int n) {
 const TitleCase kTitleCases[] = {
     {"OneBookIsTheName", kName, 1, 1, kGbk},
     {"SeveralSayWhichOfHowMany", kName, 3, 12, kGbk + "(03/12)"},
+    {"FewBooksPadBothNumbers", kName, 3, 5, kGbk + "(03/05)"},
     {"LongNameAloneCutAtACharacter", kLongUtf8, 1, 1, Zhong(16)},
     // 32 - 7 bytes of "(03/12)" leave 25: twelve characters, not twelve
     // and a half.

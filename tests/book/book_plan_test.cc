@@ -212,7 +212,7 @@ TEST_F(BookPlanTest, NamesAndTitlesFollowTheCount) {
   ASSERT_TRUE(Plan(Chapters(1, 30, 100), 1).ok());
   ASSERT_EQ(plan_.books.size(), 4u);
   EXPECT_EQ(plan_.books[0].file_name, std::string(kNovelName) + "01.kyd");
-  EXPECT_EQ(plan_.books[3].title, std::string(testing::kNovelNameGbk) + "(04/4)");
+  EXPECT_EQ(plan_.books[3].title, std::string(testing::kNovelNameGbk) + "(04/04)");
   ASSERT_TRUE(Plan(Chapters(1, 3, 100), 1).ok());
   ASSERT_EQ(plan_.books.size(), 1u);
   EXPECT_EQ(plan_.books[0].file_name, std::string(kNovelName) + ".kyd");
