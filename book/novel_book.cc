@@ -11,9 +11,18 @@ namespace vellumtide {
 void NovelBook::Take(std::string path, std::string gbk, ChapterMarks marks, std::vector<FoundChapter> headings) {
   path_ = std::move(path);
   gbk_ = std::move(gbk);
-  plan_ = BookPlan{};
   lines_ = NovelLines::Measure(gbk_, marks, map_);
-  if (marks == ChapterMarks::kDollar) {
+  AssignChapters(std::move(headings));
+}
+
+void NovelBook::SetChapters(ChapterMarks marks, std::vector<FoundChapter> headings) {
+  if (lines_.marks() != marks) lines_ = NovelLines::Measure(gbk_, marks, map_);
+  AssignChapters(std::move(headings));
+}
+
+void NovelBook::AssignChapters(std::vector<FoundChapter> headings) {
+  plan_ = BookPlan{};
+  if (lines_.marks() == ChapterMarks::kDollar) {
     headings.clear();
     for (const PlanHeading& heading : lines_.dollar_headings()) {
       // The title as the line reads, less the "$".
@@ -38,18 +47,27 @@ std::string NovelBook::DefaultFolder() const { return std::string(FolderOf(path_
 Status NovelBook::Plan(const BookOptions& options) {
   plan_ = BookPlan{};
   std::vector<PlanHeading> headings;
-  if (lines_.marks() != ChapterMarks::kDollar) {
-    return Status::InvalidArgument(path_, "only chapters marked with $ are handled");
-  }
+  std::vector<std::int32_t> numbers{0};  // the found chapter's number of each heading's, from 1
   // The "$" lines' titles as the table holds them (converted), of the
   // chapters ticked.
   const std::vector<PlanHeading>& marked = lines_.dollar_headings();
   for (std::size_t k = 0; k < chapters_.size(); ++k) {
-    if (chapters_[k].ticked) headings.push_back(marked[k]);
+    if (!chapters_[k].ticked) continue;
+    if (lines_.marks() != ChapterMarks::kDollar) {
+      return Status::InvalidArgument(path_, "only chapters marked with $ are handled");
+    }
+    headings.push_back(marked[k]);
+    numbers.push_back(static_cast<std::int32_t>(k + 1));
   }
   BookPlan plan;
   const Status status = PlanBooks(lines_, headings, name(), options, &plan);
   if (!status.ok()) return status.WithPath(path_);
+  // Chapters are numbered as they were found, unticked ones included.
+  for (PlannedBook& book : plan.books) {
+    book.first_chapter = numbers[static_cast<std::size_t>(book.first_chapter)];
+    book.last_chapter = numbers[static_cast<std::size_t>(book.last_chapter)];
+    for (PlannedChapter& chapter : book.chapters) chapter.number = numbers[static_cast<std::size_t>(chapter.number)];
+  }
   plan_ = std::move(plan);
   return Status::OK();
 }

@@ -56,14 +56,18 @@ class NovelBook {
   // go unless the user chooses another.
   std::string DefaultFolder() const;
 
+  // Takes the chapters anew, marked by `marks`, `headings` as for Take;
+  // the text stays.
+  void SetChapters(ChapterMarks marks, std::vector<FoundChapter> headings = {});
+
   const NovelLines& lines() const { return lines_; }
   const std::vector<FoundChapter>& chapters() const { return chapters_; }
   // Ticks or unticks chapter `k`: an unticked chapter's line stays text of
   // the chapter before it. The plan is made again by the next Plan.
   void SetTicked(std::size_t k, bool ticked) { chapters_[k].ticked = ticked; }
 
-  // Plans the books with the ticked chapters. On failure the plan is
-  // empty.
+  // Plans the books with the ticked chapters. The plan numbers chapters as
+  // chapters() does (unticked ones count). On failure the plan is empty.
   Status Plan(const BookOptions& options);
   const BookPlan& plan() const { return plan_; }
 
@@ -72,6 +76,9 @@ class NovelBook {
                         const BookWriter::Progress& progress = nullptr) const;
 
  private:
+  // Makes `headings` the chapters found, all ticked, with their sizes.
+  void AssignChapters(std::vector<FoundChapter> headings);
+
   const RareCharMap& map_;
   std::string path_;
   std::string gbk_;

@@ -38,6 +38,16 @@ std::optional<QString> QtPrompter::OpenFile(QWidget* owner, const OpenFileReques
   return dialog.selectedFiles().first();
 }
 
+std::optional<QString> QtPrompter::ChooseFolder(QWidget* owner, const QString& start) {
+  QFileDialog dialog(owner);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  dialog.setDirectory(start);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first();
+}
+
 int QtPrompter::RunModal(QDialog& dialog) { return dialog.exec(); }
 
 QAction* QtPrompter::PopupMenu(QMenu& menu, const QPoint& global_pos) { return menu.exec(global_pos); }
