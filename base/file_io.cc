@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <random>
 #include <string>
 
@@ -53,6 +55,10 @@ Status OpenForReading(const std::string& path, UniqueFd* fd, std::uint64_t* leng
   return Status::OK();
 }
 
+namespace {
+
+// Reads up to `size` bytes from `fd` into `out`, fewer only when the file
+// ends first; `*got` tells how many.
 Status ReadFully(int fd, char* out, std::size_t size, std::size_t* got, const std::string& path) {
   std::size_t done = 0;
   while (done < size) {
@@ -70,37 +76,43 @@ Status ReadFully(int fd, char* out, std::size_t size, std::size_t* got, const st
   return Status::OK();
 }
 
-namespace {
-
-Status ReadToEnd(int fd, const std::string& path, std::size_t capacity, std::string* contents) {
-  contents->clear();
-  for (;;) {
-    const std::size_t old_size = contents->size();
-    contents->resize(capacity);
-    std::size_t got = 0;
-    const Status status = ReadFully(fd, contents->data() + old_size, capacity - old_size, &got, path);
-    contents->resize(old_size + got);
-    if (!status.ok()) return status;
-    if (old_size + got < capacity) return Status::OK();
-    capacity *= 2;
-  }
-}
+// A file of unknown length is read in pieces of at least this size.
+constexpr std::size_t kSmallestRead = 64 * 1024;
 
 }  // namespace
 
-Status ReadRemainder(int fd, const std::string& path, std::string* contents) {
-  return ReadToEnd(fd, path, 64 * 1024, contents);
+Status ReadAll(int fd, const std::string& path, std::uint64_t expected, LargeBuffer* buffer, std::size_t* size) {
+  *size = 0;
+  if (expected >= SIZE_MAX - 1) return Status::InvalidArgument(path, "too large");
+  // One byte more than expected tells that the end has been reached.
+  std::size_t wanted = std::max<std::size_t>(static_cast<std::size_t>(expected) + 1, kSmallestRead);
+  for (;;) {
+    if (buffer->size() < wanted && !buffer->Resize(wanted, *size)) throw std::bad_alloc();
+    std::size_t got = 0;
+    const Status status = ReadFully(fd, buffer->data() + *size, buffer->size() - *size, &got, path);
+    *size += got;
+    if (!status.ok()) return status;
+    if (*size < buffer->size()) return Status::OK();
+    if (buffer->size() > SIZE_MAX / 2) return Status::InvalidArgument(path, "too large");
+    wanted = 2 * buffer->size();
+  }
 }
 
-Status ReadWholeFile(const std::string& path, std::string* contents) {
+Status ReadWholeFile(const std::string& path, LargeBuffer* buffer, std::size_t* size) {
   UniqueFd fd;
   std::uint64_t length = 0;
   Status status = OpenForReading(path, &fd, &length);
-  if (!status.ok()) return status;
-  // The length is a hint only: the file may be a pipe, or change meanwhile.
-  status = ReadToEnd(fd.get(), path, length > 0 ? static_cast<std::size_t>(length) + 1 : 64 * 1024, contents);
+  if (status.ok()) status = ReadAll(fd.get(), path, length, buffer, size);
   if (!status.ok()) return status;
   return fd.Close(path);
+}
+
+Status ReadWholeFile(const std::string& path, std::string* contents) {
+  LargeBuffer buffer;
+  std::size_t size = 0;
+  const Status status = ReadWholeFile(path, &buffer, &size);
+  contents->assign(buffer.data() != nullptr ? buffer.data() : "", status.ok() ? size : 0);
+  return status;
 }
 
 BufferedFileWriter::BufferedFileWriter() = default;
@@ -151,6 +163,63 @@ Status BufferedFileWriter::Append(std::string_view data) {
   if (data.size() >= kBufferSize / 2) return WriteAll(data.data(), data.size());
   std::memcpy(buffer_.get(), data.data(), data.size());
   used_ = data.size();
+  return Status::OK();
+}
+
+namespace {
+
+// Returns whether copy_file_range failed with `err` because it cannot copy
+// between the two files at all (file systems, kernel, file kinds), so that
+// reading and writing will do instead.
+bool KernelCannotCopy(int err) {
+  return err == EXDEV || err == ENOSYS || err == EOPNOTSUPP || err == EINVAL;
+}
+
+// Returns whether copy_file_range failed with `err` for want of room in the
+// file it writes, which reading and writing would not mend.
+bool NoRoomToWrite(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG; }
+
+constexpr std::size_t kMaxIo = std::size_t{1} << 30;
+
+}  // namespace
+
+Status BufferedFileWriter::AppendFrom(int from, const std::string& from_path, std::uint64_t offset,
+                                      std::uint64_t length, bool* kernel_copy) {
+  if (length == 0) return Status::OK();
+  Status status = Flush();
+  if (!status.ok()) return status;
+  while (length > 0 && *kernel_copy) {
+    loff_t in = static_cast<loff_t>(offset);
+    const ssize_t n = ::copy_file_range(from, &in, fd_.get(), nullptr, std::min<std::uint64_t>(length, kMaxIo), 0);
+    if (n > 0) {
+      offset += static_cast<std::uint64_t>(n);
+      length -= static_cast<std::uint64_t>(n);
+    } else if (n == 0) {
+      return Status::Corruption(from_path, "ended early");
+    } else if (errno == EINTR) {
+      continue;
+    } else if (KernelCannotCopy(errno)) {
+      *kernel_copy = false;
+    } else if (NoRoomToWrite(errno)) {
+      return Status::FromErrno(path_, errno);
+    } else {
+      break;  // reading and writing below tell which of the two files failed
+    }
+  }
+  while (length > 0) {
+    const std::size_t room = kBufferSize - used_;
+    const ssize_t n = ::pread(from, buffer_.get() + used_, std::min<std::uint64_t>(length, room),
+                              static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Status::FromErrno(from_path, errno);
+    }
+    if (n == 0) return Status::Corruption(from_path, "ended early");
+    used_ += static_cast<std::size_t>(n);
+    offset += static_cast<std::uint64_t>(n);
+    length -= static_cast<std::uint64_t>(n);
+    if (used_ == kBufferSize && !(status = Flush()).ok()) return status;
+  }
   return Status::OK();
 }
 

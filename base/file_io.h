@@ -1,6 +1,7 @@
-// Small POSIX file helpers for the core layers: whole-file reads, large
-// buffered writes with every error checked, and replacing a file through a
-// temporary file in the same folder.
+// Small POSIX file helpers for the core layers: the one way a whole file is
+// read, large buffered writes with every error checked, and replacing a file
+// through a temporary file in the same folder. Every failure is a Status
+// about the file concerned, with the system's reason.
 #ifndef VELLUMTIDE_BASE_FILE_IO_H_
 #define VELLUMTIDE_BASE_FILE_IO_H_
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/large_buffer.h"
 #include "base/status.h"
 
 namespace vellumtide {
@@ -35,19 +37,24 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-// Opens `path` for reading. Fails for folders, so callers that expect a text
+// Opens `path` for reading and sets `*length` to its length (0 when it is
+// not a regular file). Fails for folders, so callers that expect a text
 // file get an error instead of reading a directory.
 Status OpenForReading(const std::string& path, UniqueFd* fd, std::uint64_t* length);
 
-// Reads exactly `size` bytes from `fd` into `out`, or fewer when the file
-// ends first; `*got` tells how many. Fails on a read error.
-Status ReadFully(int fd, char* out, std::size_t size, std::size_t* got, const std::string& path);
+// Reads `fd` from where it stands to the end of the file into `*buffer`,
+// from the buffer's start, and sets `*size` to the number of bytes read;
+// `path` names the file in an error. `expected` is the length the file is
+// expected to have (0 when unknown): the buffer is made one byte longer, so
+// that one read finds the end; it grows when the file turns out longer (a
+// pipe, a file the kernel makes up as it is read, a file that grew), and a
+// buffer already large enough is reused as it is, without being cleared.
+// Throws std::bad_alloc when there is not enough memory for the bytes.
+Status ReadAll(int fd, const std::string& path, std::uint64_t expected, LargeBuffer* buffer, std::size_t* size);
 
-// Reads from `fd` until the file ends, into `*contents`; `path` names the
-// file in an error.
-Status ReadRemainder(int fd, const std::string& path, std::string* contents);
-
-// Reads the whole file at `path` into `*contents`.
+// Opens the file at `path` and reads all of it with ReadAll.
+Status ReadWholeFile(const std::string& path, LargeBuffer* buffer, std::size_t* size);
+// As above, into `*contents`.
 Status ReadWholeFile(const std::string& path, std::string* contents);
 
 // Writes a file front to back through a large buffer, so that many small
@@ -69,6 +76,17 @@ class BufferedFileWriter {
   void Adopt(UniqueFd fd, std::string path);
   // Appends `data` to the current file. REQUIRES: a file is open.
   Status Append(std::string_view data);
+  // Appends `length` bytes of the file `from` (named `from_path` in
+  // errors), starting at `offset`; the file position of `from` is neither
+  // used nor moved. When `*kernel_copy` is set, the bytes are copied inside
+  // the kernel (copy_file_range(2)); when the kernel cannot copy between
+  // these two files, `*kernel_copy` is cleared and they pass through the
+  // buffer, as they always do when it is clear. Returns a failure about
+  // `from_path` when `from` cannot be read (kCorruption when it ends before
+  // `offset` + `length`) and one about path() when this file cannot be
+  // written. REQUIRES: a file is open.
+  Status AppendFrom(int from, const std::string& from_path, std::uint64_t offset, std::uint64_t length,
+                    bool* kernel_copy);
   // Writes what is buffered and closes the file.
   Status Close();
   // Closes the file without reporting errors; buffered bytes are dropped.

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace vellumtide {
@@ -57,6 +58,14 @@ LargeBuffer LargeBuffer::Allocate(std::size_t size) {
   buffer.data_ = static_cast<char*>(memory);
   buffer.mapped_ = mapped;
   return buffer;
+}
+
+bool LargeBuffer::Resize(std::size_t size, std::size_t keep) {
+  LargeBuffer resized = Allocate(size);
+  if (!resized.ok()) return false;
+  if (keep > 0) std::memcpy(resized.data(), data_, keep);
+  *this = std::move(resized);
+  return true;
 }
 
 }  // namespace vellumtide

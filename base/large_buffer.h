@@ -21,6 +21,11 @@ class LargeBuffer {
   // while size > 0) when the memory is not available.
   static LargeBuffer Allocate(std::size_t size);
 
+  // Makes the buffer `size` bytes long, keeping its first `keep` bytes.
+  // Returns false, leaving the buffer as it was, when the memory is not
+  // available. REQUIRES: keep <= min(size, this->size()).
+  bool Resize(std::size_t size, std::size_t keep);
+
   char* data() { return data_; }
   const char* data() const { return data_; }
   std::size_t size() const { return size_; }

@@ -2,48 +2,37 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 namespace vellumtide {
 
-std::string_view StatusCodeName(StatusCode code) {
-  switch (code) {
-    case StatusCode::kOk:
-      return "ok";
-    case StatusCode::kNotFound:
-      return "not_found";
-    case StatusCode::kPermission:
-      return "permission";
-    case StatusCode::kIoError:
-      return "io";
-    case StatusCode::kNoSpace:
-      return "no_space";
-    case StatusCode::kInvalidArgument:
-      return "invalid";
-    case StatusCode::kCorruption:
-      return "corrupt";
-  }
-  return "io";
-}
+namespace {
+
+// The names of the codes, in the order of StatusCode.
+constexpr std::string_view kCodeNames[] = {"ok", "not_found", "permission", "io", "no_space", "invalid", "corrupt"};
+static_assert(std::size(kCodeNames) == static_cast<std::size_t>(StatusCode::kCorruption) + 1);
+
+// The errno values that have a code of their own.
+struct ErrnoCode {
+  int err;
+  StatusCode code;
+};
+constexpr ErrnoCode kErrnoCodes[] = {
+    {ENOENT, StatusCode::kNotFound},   {ENOTDIR, StatusCode::kNotFound},       {EACCES, StatusCode::kPermission},
+    {EPERM, StatusCode::kPermission},  {EROFS, StatusCode::kPermission},       {ENOSPC, StatusCode::kNoSpace},
+    {EDQUOT, StatusCode::kNoSpace},    {EFBIG, StatusCode::kNoSpace},          {EISDIR, StatusCode::kInvalidArgument},
+    {EINVAL, StatusCode::kInvalidArgument},
+};
+
+}  // namespace
+
+std::string_view StatusCodeName(StatusCode code) { return kCodeNames[static_cast<std::size_t>(code)]; }
 
 StatusCode StatusCodeForErrno(int err) {
-  switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-      return StatusCode::kNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return StatusCode::kPermission;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return StatusCode::kNoSpace;
-    case EISDIR:
-    case EINVAL:
-      return StatusCode::kInvalidArgument;
-    default:
-      return StatusCode::kIoError;
+  for (const ErrnoCode& entry : kErrnoCodes) {
+    if (entry.err == err) return entry.code;
   }
+  return StatusCode::kIoError;
 }
 
 std::string ErrnoText(int err) {

@@ -1,6 +1,6 @@
 # Shared by the bench scripts: builds vellumtide-cli and the text generator
 # in a Release tree (BUILD_DIR, default build-release) and sets
-# $build, $cli and $gen.
+# $build, $cli and $gen; `best` takes the best of RUNS runs (default 3).
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$root/build-release}
 if [[ ! -x $build/cli/vellumtide-cli ]]; then
@@ -10,10 +10,10 @@ cmake --build "$build" --target vellumtide-cli gen_gbk_text >/dev/null
 cli=$build/cli/vellumtide-cli
 gen=$build/bench/gen_gbk_text
 
-best() {  # best of 3 wall times of "${@:2}" in seconds, after running "$1" (untimed)
-  local setup=$1 best=
+best() {  # best of RUNS wall times of "${@:2}" in seconds, after running "$1" (untimed)
+  local setup=$1 best= run
   shift
-  for _ in 1 2 3; do
+  for ((run = 0; run < ${RUNS:-3}; ++run)); do
     local start end t
     sh -c "$setup"; sync; start=$(date +%s.%N)
     "$@" >/dev/null

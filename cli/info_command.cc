@@ -7,7 +7,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/source_loading.h"
-#include "split/source_document.h"
+#include "split/stream_source.h"
 
 namespace vellumtide::cli {
 
@@ -22,20 +22,22 @@ Command AddInfoCommand(CLI::App& app) {
   sub->add_flag("--json", options->json, "Print one JSON object");
 
   return {sub, [options]() {
-            SourceDocument doc;
-            if (!LoadSource(options->file, &doc)) return kExitFailed;
+            // Counted as it is read: the file is never held in memory.
+            StreamSource source;
+            if (!CountSource(options->file, &source)) return kExitFailed;
+            const std::string file_name(FileNameOf(options->file));
             if (options->json) {
-              PrintJson({{"file_name", doc.file_name()},
-                         {"path", doc.path()},
-                         {"size_kb", doc.size_kb()},
-                         {"line_count", doc.line_count()},
-                         {"min_parts", doc.min_parts()}});
+              PrintJson({{"file_name", file_name},
+                         {"path", source.path()},
+                         {"size_kb", source.size_kb()},
+                         {"line_count", source.line_count()},
+                         {"min_parts", source.min_parts()}});
             } else {
-              std::cout << "文件名称：" << doc.file_name() << '\n'
-                        << "文件路径：" << doc.path() << '\n'
-                        << "文件大小：" << doc.size_kb() << " KB\n"
-                        << "文件总行数：" << doc.line_count() << " 行\n"
-                        << "最少分割文件数：" << doc.min_parts() << " 个\n";
+              std::cout << "文件名称：" << file_name << '\n'
+                        << "文件路径：" << source.path() << '\n'
+                        << "文件大小：" << source.size_kb() << " KB\n"
+                        << "文件总行数：" << source.line_count() << " 行\n"
+                        << "最少分割文件数：" << source.min_parts() << " 个\n";
             }
             return kExitOk;
           }};

@@ -12,6 +12,10 @@ std::string SplitFailureMessage(const SplitReport& report) {
       return "文件数目不能少于" + std::to_string(report.limit) + "个!";
     case SplitOutcome::kPartFailed:
       return (report.failed_creating ? "无法创建分割文件: " : "写入分割文件失败: ") + report.failure.message();
+    case SplitOutcome::kSourceFailed:
+      return report.failure.path() + ": the text could not be read: " + report.failure.reason();
+    case SplitOutcome::kSourceChanged:
+      return report.failure.path() + ": the file changed while it was being split";
     case SplitOutcome::kDone:
       break;
   }

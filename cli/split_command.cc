@@ -8,7 +8,6 @@
 #include "cli/commands.h"
 #include "cli/messages.h"
 #include "cli/source_loading.h"
-#include "split/source_document.h"
 #include "split/split_engine.h"
 
 namespace vellumtide::cli {
@@ -53,25 +52,25 @@ Command AddSplitCommand(CLI::App& app) {
               settings.kb_per_part = *size ? ValueOf(options->size, "--size", sub) : 1000;
             }
 
-            SourceDocument doc;
-            if (!LoadSource(options->file, &doc)) {
+            SplitReport report;
+            if (!SplitSource(options->file, settings, &report)) {
               if (options->json) PrintJson({{"source", options->file}, {"failed", kMsgErrorFile}});
               return kExitFailed;
             }
-
-            const SplitReport report = SplitEngine::Split(doc, settings);
             if (!report.ok()) {
               const std::string message = SplitFailureMessage(report);
               std::cerr << message << '\n';
-              const bool refused = report.outcome != SplitOutcome::kPartFailed;
-              if (options->json) PrintJson({{"source", doc.path()}, {refused ? "refused" : "failed", message}});
+              const bool refused = report.outcome == SplitOutcome::kRefusedSize ||
+                                   report.outcome == SplitOutcome::kRefusedLines ||
+                                   report.outcome == SplitOutcome::kRefusedCount;
+              if (options->json) PrintJson({{"source", options->file}, {refused ? "refused" : "failed", message}});
               return kExitFailed;
             }
 
             std::vector<std::string> parts;
             for (const WrittenPart& part : report.parts) parts.push_back(part.path);
             if (options->json) {
-              PrintJson({{"source", doc.path()},
+              PrintJson({{"source", options->file},
                          {"parts", parts},
                          {"part_count", parts.size()},
                          {"message", kMsgSplitComplete}});

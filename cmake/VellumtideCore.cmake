@@ -43,6 +43,26 @@ function(vellumtide_core_library name)
   target_compile_features(${name} PUBLIC cxx_std_20)
 endfunction()
 
+# vellumtide_simd_variants(target...)
+# Builds vellumtide_core_portable (VELLUMTIDE_NO_SIMD) and
+# vellumtide_core_sse2 (VELLUMTIDE_NO_AVX2): the sources of the listed core
+# libraries compiled once more, so that the tests and fuzz targets linked
+# against them check the code paths this processor does not take.
+function(vellumtide_simd_variants)
+  set(sources "")
+  foreach(target IN LISTS ARGN)
+    get_target_property(dir ${target} SOURCE_DIR)
+    get_target_property(target_sources ${target} SOURCES)
+    list(TRANSFORM target_sources PREPEND ${dir}/)
+    list(APPEND sources ${target_sources})
+  endforeach()
+  foreach(variant IN ITEMS portable sse2)
+    vellumtide_core_library(vellumtide_core_${variant} ${sources})
+  endforeach()
+  target_compile_definitions(vellumtide_core_portable PUBLIC VELLUMTIDE_NO_SIMD)
+  target_compile_definitions(vellumtide_core_sse2 PUBLIC VELLUMTIDE_NO_AVX2)
+endfunction()
+
 # vellumtide_add_gtest(name SOURCES src... LIBS lib...)
 # A GoogleTest executable whose tests are registered with CTest one by one.
 function(vellumtide_add_gtest name)

@@ -7,15 +7,16 @@
 #include "kyd/line_normaliser.h"
 #include "kyd/rare_chars.h"
 
-namespace vellumtide::fuzz {
+namespace vellumtide::model {
 namespace {
 
 using PhoneticMap = std::map<unsigned char, unsigned char>;
 
-template <typename Table>
-PhoneticMap MapOf(const Table& table) {
+PhoneticMap MapOf(unsigned char PhoneticEntry::*run) {
   PhoneticMap map;
-  for (const PhoneticPair& pair : table) map[pair.in] = pair.out;
+  for (const PhoneticEntry& entry : kPhoneticTable) {
+    if (entry.*run != 0) map[entry.in] = entry.*run;
+  }
   return map;
 }
 
@@ -36,9 +37,23 @@ void PutPosition(std::uint64_t position, std::string* out) {
 
 }  // namespace
 
+std::vector<std::string_view> ModelLines(std::string_view bytes) {
+  const std::string_view text = bytes.substr(0, std::min(bytes.find('\x1a'), bytes.size()));
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t lf = text.find('\n', start);
+    std::string_view line = text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
+    if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (lf == std::string_view::npos) break;
+    start = lf + 1;
+  }
+  return lines;
+}
+
 std::string ModelNormalise(std::string_view line, bool* saw_marker) {
-  static const PhoneticMap square = MapOf(kSquareBracketTable);
-  static const PhoneticMap paren = MapOf(kParenthesisTable);
+  static const PhoneticMap square = MapOf(&PhoneticEntry::square);
+  static const PhoneticMap paren = MapOf(&PhoneticEntry::paren);
   *saw_marker = false;
   std::string out;
   const PhoneticMap* run = nullptr;
@@ -114,21 +129,7 @@ bool AllCharactersAboveA0(std::string_view line) {
 ModelBook ModelPlainLayout(std::string_view text, std::string_view title) {
   constexpr std::uint64_t kMaxPosition = 0xFFFFFF;
   ModelBook book;
-  text = text.substr(0, std::min(text.find('\x1a'), text.size()));
-
-  // Lines: LF ends one (with a CR right before it), a last line without LF
-  // counts, nothing follows a final LF.
-  std::vector<std::string_view> lines;
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t lf = text.find('\n', start);
-    std::string_view line = text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
-    if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (lf == std::string_view::npos) break;
-    start = lf + 1;
-  }
-
-  for (std::string_view raw : lines) {
+  for (std::string_view raw : ModelLines(text)) {
     bool marker = false;
     std::string line = ModelReplaceRare(ModelNormalise(raw, &marker));
     if (!book.content.empty()) book.content.push_back('\r');
@@ -182,4 +183,4 @@ ModelBook ModelPlainLayout(std::string_view text, std::string_view title) {
   return book;
 }
 
-}  // namespace vellumtide::fuzz
+}  // namespace vellumtide::model

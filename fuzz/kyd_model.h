@@ -1,5 +1,6 @@
-// Plain restatements of the kyd conversions for the fuzz targets to check
-// the fast code against: byte by byte, one line at a time, no tricks.
+// Plain restatements of the line rules and the kyd conversions, for the
+// tests and the fuzz targets to check the fast code against: byte by byte,
+// one line at a time, no tricks. Link a kyd core (for its tables) with it.
 #ifndef VELLUMTIDE_FUZZ_KYD_MODEL_H_
 #define VELLUMTIDE_FUZZ_KYD_MODEL_H_
 
@@ -8,7 +9,12 @@
 #include <string_view>
 #include <vector>
 
-namespace vellumtide::fuzz {
+namespace vellumtide::model {
+
+// Returns the lines of `bytes`, a file's bytes: the text ends at the first
+// 0x1A; a LF ends a line, a CR right before it goes with it; a last line
+// without LF counts; nothing follows a final LF.
+std::vector<std::string_view> ModelLines(std::string_view bytes);
 
 // Returns `line` with its phonetic runs converted: markers of four brackets
 // shrink to one, bytes inside a run go through the run's table, a byte above
@@ -44,6 +50,6 @@ struct ModelBook {
 
 ModelBook ModelPlainLayout(std::string_view text, std::string_view title);
 
-}  // namespace vellumtide::fuzz
+}  // namespace vellumtide::model
 
 #endif  // VELLUMTIDE_FUZZ_KYD_MODEL_H_

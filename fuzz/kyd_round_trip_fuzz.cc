@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteFile(path, text);
 
   const std::string title = vellumtide::NameToGbk(base);
-  const vellumtide::fuzz::ModelBook model = vellumtide::fuzz::ModelPlainLayout(text, title);
+  const vellumtide::model::ModelBook model = vellumtide::model::ModelPlainLayout(text, title);
 
   vellumtide::ChapterTableInfo info;
   Check(vellumtide::BuildPlainLayout(text, title.substr(0, 32), map, &info) == model.plain,

@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 0) std::memcpy(line.get(), data, size);
   vellumtide::ReplaceRareChars(line.get(), size, map);
   const std::string_view result(line.get(), size);
-  Check(result == vellumtide::fuzz::ModelReplaceRare(input), "ReplaceRareChars: the model's bytes");
-  Check(vellumtide::fuzz::AllCharactersAboveA0(result), "every two-byte character is 0xA1 0xA1 or above");
+  Check(result == vellumtide::model::ModelReplaceRare(input), "ReplaceRareChars: the model's bytes");
+  Check(vellumtide::model::AllCharactersAboveA0(result), "every two-byte character is 0xA1 0xA1 or above");
 
   // Already replaced: a second pass changes nothing.
   std::string again(result);
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string expected;
   for (std::size_t start = 0;;) {
     const std::size_t lf = input.find('\n', start);
-    expected += vellumtide::fuzz::ModelReplaceRare(input.substr(start, lf == std::string_view::npos ? lf : lf - start));
+    expected += vellumtide::model::ModelReplaceRare(input.substr(start, lf == std::string_view::npos ? lf : lf - start));
     if (lf == std::string_view::npos) break;
     expected.push_back('\n');
     start = lf + 1;

@@ -1,28 +1,23 @@
-// The source document's line reader against a plain restatement of the line
-// rules: the lines, joined with CR LF, give back the text before the first
-// 0x1A with every line end made CR LF.
+// The source document's lines against the model's (fuzz/kyd_model.h): the
+// lines, joined with CR LF, give back the text before the first 0x1A with
+// every line end made CR LF.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/kyd_model.h"
 #include "split/source_document.h"
 
 namespace {
 
+// The model's lines, each followed by CR LF.
 std::string Expected(std::string_view data) {
-  const std::string_view text = data.substr(0, std::min(data.find('\x1a'), data.size()));
   std::string joined;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t lf = text.find('\n', start);
-    std::string_view line = text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
-    if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+  for (const std::string_view line : vellumtide::model::ModelLines(data)) {
     joined.append(line);
     joined.append("\r\n");
-    if (lf == std::string_view::npos) break;
-    start = lf + 1;
   }
   return joined;
 }

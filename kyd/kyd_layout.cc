@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/line_reader.h"
 #include "kyd/line_normaliser.h"
-#include "kyd/simd.h"
+#include "base/simd.h"
 
 namespace vellumtide {
 namespace {
-
-constexpr char kEndOfText = 0x1A;
 
 // Builds the content in a buffer whose size is its capacity, so that lines
 // are converted straight into it without filling it first (a buffer reused
@@ -45,7 +44,7 @@ class ContentBuilder {
 // Turns every LF of the `size` bytes at `data` into a CR.
 void LineFeedsToCarriageReturns(char* data, std::size_t size) {
   std::size_t i = 0;
-#ifdef VELLUMTIDE_KYD_SSE2
+#ifdef VELLUMTIDE_SSE2
   const __m128i line_feed = _mm_set1_epi8('\n');
   const __m128i difference = _mm_set1_epi8('\r' - '\n');
   for (; size - i >= 16; i += 16) {
@@ -77,35 +76,35 @@ void PutTitle(std::string_view title, std::string* out) {
 
 }  // namespace
 
-void ConvertText(std::string_view text, const RareCharMap& map, KydContent* book, std::size_t front_room) {
-  const void* eot = text.empty() ? nullptr : std::memchr(text.data(), kEndOfText, text.size());
-  if (eot != nullptr) text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(eot) - text.data()));
-
+void ConvertText(std::string_view bytes, const RareCharMap& map, KydContent* book, std::size_t front_room) {
+  LineReader lines(bytes);
+  const std::string_view text = lines.text();
   book->chapters.clear();
   // Line ends give way to single CRs, so most texts need no more room than
   // their own size; a line with phonetic runs may need more.
   ContentBuilder content(&book->buffer, front_room, text.size() + text.size() / 16 + 64);
   book->start = front_room;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    // A leading "$" comes through both conversions unchanged, and the rest
-    // of the line converts as if it stood alone, so the "$" is dropped
-    // before converting.
-    const bool chapter = text[start] == '$';
-    const std::string_view rest = text.substr(start + (chapter ? 1 : 0));
-
-    char* out = content.Reserve(1 + rest.size());
+  while (!lines.AtEnd()) {
+    char* out = content.Reserve(1 + text.size() - lines.position());
     if (content.size() > 0) {
       *out++ = '\n';  // for now; see below
       content.Commit(1);
     }
     std::size_t first_bracket = 0;
-    std::size_t length = CopyLineTo(rest, out, &first_bracket);
-    start += (chapter ? 1 : 0) + length + 1;  // past the LF
-    if (length < rest.size() && length > 0 && rest[length - 1] == '\r') --length;  // CR LF
+    std::string_view line = lines.CopyNext(out, kMarkerBytes, &first_bracket);
+    // A leading "$" comes through both conversions unchanged, and the rest
+    // of the line converts as if it stood alone, so the "$" is dropped
+    // before converting.
+    const bool chapter = !line.empty() && line.front() == '$';
+    if (chapter) {
+      line.remove_prefix(1);
+      std::memmove(out, out + 1, line.size());
+      if (first_bracket > 0) --first_bracket;
+    }
+    std::size_t length = line.size();
     if (first_bracket < length) {
       out = content.Reserve(2 * length);
-      length = NormaliseCopiedLine(rest.substr(0, length), first_bracket, out);
+      length = NormaliseCopiedLine(line, first_bracket, out);
     }
     if (chapter && length > 0) book->chapters.push_back({content.size(), length});
     content.Commit(length);

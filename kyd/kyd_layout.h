@@ -52,15 +52,14 @@ struct KydContent {
   std::string_view content() const { return std::string_view(buffer).substr(start, end - start); }
 };
 
-// Converts `text`, the bytes of a text file, into `*book`. Lines end at LF
-// (a CR right before it goes too; a lone CR stays in the line), a byte 0x1A
-// ends the text, a last line without LF counts. Each line passes
+// Converts `bytes`, the bytes of a text file, into `*book`, line by line as
+// LineReader (base/line_reader.h) reads them. Each line passes
 // NormaliseLineTo and ReplaceRareChars with `map`. Once the content has
 // begun, every line adds one CR ahead of its text; a line starting with
 // "$" loses it and, when anything remains, becomes a chapter. The content
 // is put `front_room` bytes into book->buffer; the buffer's memory is
 // reused.
-void ConvertText(std::string_view text, const RareCharMap& map, KydContent* book,
+void ConvertText(std::string_view bytes, const RareCharMap& map, KydContent* book,
                  std::size_t front_room = 0);
 
 // What went into a chapter table.

@@ -32,33 +32,6 @@ KydBatchWriter::KydBatchWriter(const RareCharMap& map, ScrambleClock clock) : ma
 
 KydBatchWriter::~KydBatchWriter() = default;
 
-Status KydBatchWriter::ReadInput(const std::string& path) {
-  UniqueFd fd;
-  std::uint64_t length = 0;
-  Status status = OpenForReading(path, &fd, &length);
-  if (!status.ok()) return status;
-  // The length is a hint only: the file may be a pipe, or change meanwhile.
-  // One byte more than expected tells that the end has been reached.
-  if (length >= SIZE_MAX - 1) return Status::InvalidArgument(path, "too large");
-  std::size_t wanted = std::max<std::size_t>(static_cast<std::size_t>(length) + 1, 64 * 1024);
-  input_size_ = 0;
-  for (;;) {
-    if (input_capacity_ < wanted) {
-      std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(wanted);
-      if (input_size_ > 0) std::memcpy(larger.get(), input_.get(), input_size_);
-      input_ = std::move(larger);
-      input_capacity_ = wanted;
-    }
-    std::size_t got = 0;
-    status = ReadFully(fd.get(), input_.get() + input_size_, input_capacity_ - input_size_, &got, path);
-    input_size_ += got;
-    if (!status.ok()) return status;
-    if (input_size_ < input_capacity_) break;
-    wanted = 2 * input_capacity_;
-  }
-  return fd.Close(path);
-}
-
 KydWriteResult KydBatchWriter::Write(const std::string& path) {
   try {
     return Convert(path);
@@ -80,13 +53,13 @@ KydWriteResult KydBatchWriter::Convert(const std::string& path) {
   }
   result.output_path = KydOutputPath(path);
 
-  Status status = ReadInput(path);
+  Status status = ReadWholeFile(path, &input_, &input_size_);
   if (!status.ok()) {
     result.failure = KydFailure::kCannotRead;
     result.status = std::move(status);
     return result;
   }
-  ConvertText(std::string_view(input_.get(), input_size_), map_, &book_, kFrontRoom);
+  ConvertText(std::string_view(input_.data(), input_size_), map_, &book_, kFrontRoom);
 
   ChapterTableInfo info;
   const std::string head = EncodeLayoutHead(book_, KydFileTitle(path), &info);

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/large_buffer.h"
 #include "base/status.h"
 #include "kyd/kyd_layout.h"
 #include "kyd/rare_chars.h"
@@ -84,13 +85,10 @@ class KydBatchWriter {
  private:
   // Write, less the handling of memory exhaustion.
   KydWriteResult Convert(const std::string& path);
-  // Reads the whole file at `path` into input_, setting input_size_.
-  Status ReadInput(const std::string& path);
 
   const RareCharMap& map_;
   ScrambleClock clock_;
-  std::unique_ptr<char[]> input_;  // the input's bytes, not cleared between files
-  std::size_t input_capacity_ = 0;
+  LargeBuffer input_;  // the input's bytes, not cleared between files
   std::size_t input_size_ = 0;
   KydContent book_;  // room for the stored form's head, then the content
 };

@@ -5,47 +5,40 @@
 #include <cstdint>
 #include <cstring>
 
-#include "kyd/simd.h"
+#include "base/simd.h"
 
 namespace vellumtide {
 
-// Input byte, output byte; an output above 0x80 is a symbol's second byte.
-constexpr std::array<PhoneticPair, 44> kSquareBracketTable = {{
-    {0x09, 0x20}, {0x31, 0x2E}, {0x34, 0x3A}, {0x35, 0xB3}, {0x36, 0x21}, {0x37, 0xB1}, {0x38, 0x3F},
-    {0x39, 0xAB}, {0x3A, 0xC7}, {0x3C, 0x76}, {0x3D, 0x65}, {0x3F, 0x55}, {0x40, 0x53}, {0x41, 0xAD},
-    {0x42, 0xBF}, {0x43, 0xC1}, {0x44, 0xCA}, {0x45, 0xC3}, {0x46, 0xA6}, {0x47, 0x76}, {0x48, 0x20},
-    {0x49, 0xC0}, {0x4A, 0xC8}, {0x4B, 0x20}, {0x4C, 0xB0}, {0x4D, 0x20}, {0x4E, 0xAE}, {0x4F, 0xAD},
-    {0x50, 0x20}, {0x51, 0xAF}, {0x52, 0xC1}, {0x53, 0xC1}, {0x54, 0xB6}, {0x55, 0x75}, {0x56, 0xAA},
-    {0x57, 0xC2}, {0x58, 0x20}, {0x59, 0xB4}, {0x5A, 0xB4}, {0x5B, 0xC3}, {0x5C, 0xA2}, {0x5D, 0x63},
-    {0x5E, 0x67}, {0x5F, 0x20},
-}};
-
-constexpr std::array<PhoneticPair, 45> kParenthesisTable = {{
-    {0x30, 0x69}, {0x31, 0xC0}, {0x32, 0xB4}, {0x33, 0xAD}, {0x34, 0xBF}, {0x35, 0xC1}, {0x36, 0xC8},
-    {0x37, 0x75}, {0x38, 0xAF}, {0x39, 0xA2}, {0x3B, 0xB0}, {0x3C, 0x65}, {0x3D, 0x6F}, {0x3E, 0x61},
-    {0x40, 0xC3}, {0x41, 0x70}, {0x42, 0x62}, {0x43, 0x74}, {0x44, 0x64}, {0x45, 0x6B}, {0x46, 0x67},
-    {0x47, 0x66}, {0x48, 0x76}, {0x49, 0xC2}, {0x4A, 0xB6}, {0x4B, 0x73}, {0x4C, 0x7A}, {0x4D, 0xA6},
-    {0x4E, 0xAA}, {0x4F, 0x68}, {0x50, 0x6D}, {0x51, 0x6E}, {0x52, 0xAE}, {0x53, 0x6C}, {0x54, 0x72},
-    {0x55, 0x6A}, {0x56, 0x77}, {0x57, 0x6C}, {0x58, 0x6E}, {0x59, 0x5B}, {0x5A, 0x2F}, {0x5B, 0x5D},
-    {0x5C, 0xB3}, {0x5D, 0xAB}, {0x75, 0x61},
+constexpr std::array<PhoneticEntry, 50> kPhoneticTable = {{
+    {0x09, 0x20, 0x00}, {0x30, 0x00, 0x69}, {0x31, 0x2E, 0xC0}, {0x32, 0x00, 0xB4}, {0x33, 0x00, 0xAD},
+    {0x34, 0x3A, 0xBF}, {0x35, 0xB3, 0xC1}, {0x36, 0x21, 0xC8}, {0x37, 0xB1, 0x75}, {0x38, 0x3F, 0xAF},
+    {0x39, 0xAB, 0xA2}, {0x3A, 0xC7, 0x00}, {0x3B, 0x00, 0xB0}, {0x3C, 0x76, 0x65}, {0x3D, 0x65, 0x6F},
+    {0x3E, 0x00, 0x61}, {0x3F, 0x55, 0x00}, {0x40, 0x53, 0xC3}, {0x41, 0xAD, 0x70}, {0x42, 0xBF, 0x62},
+    {0x43, 0xC1, 0x74}, {0x44, 0xCA, 0x64}, {0x45, 0xC3, 0x6B}, {0x46, 0xA6, 0x67}, {0x47, 0x76, 0x66},
+    {0x48, 0x20, 0x76}, {0x49, 0xC0, 0xC2}, {0x4A, 0xC8, 0xB6}, {0x4B, 0x20, 0x73}, {0x4C, 0xB0, 0x7A},
+    {0x4D, 0x20, 0xA6}, {0x4E, 0xAE, 0xAA}, {0x4F, 0xAD, 0x68}, {0x50, 0x20, 0x6D}, {0x51, 0xAF, 0x6E},
+    {0x52, 0xC1, 0xAE}, {0x53, 0xC1, 0x6C}, {0x54, 0xB6, 0x72}, {0x55, 0x75, 0x6A}, {0x56, 0xAA, 0x77},
+    {0x57, 0xC2, 0x6C}, {0x58, 0x20, 0x6E}, {0x59, 0xB4, 0x5B}, {0x5A, 0xB4, 0x2F}, {0x5B, 0xC3, 0x5D},
+    {0x5C, 0xA2, 0xB3}, {0x5D, 0x63, 0xAB}, {0x5E, 0x67, 0x00}, {0x5F, 0x20, 0x00}, {0x75, 0x00, 0x61},
 }};
 
 namespace {
 
 using Lookup = std::array<unsigned char, 128>;  // 0 = not in the table
 
-constexpr Lookup MakeLookup(const auto& pairs) {
+// Returns the lookup of one kind of run: what each byte becomes in it.
+constexpr Lookup MakeLookup(unsigned char PhoneticEntry::*run) {
   Lookup lookup{};
-  for (const PhoneticPair& pair : pairs) lookup[pair.in] = pair.out;
+  for (const PhoneticEntry& entry : kPhoneticTable) lookup[entry.in] = entry.*run;
   return lookup;
 }
 
-constexpr Lookup kSquareLookup = MakeLookup(kSquareBracketTable);
-constexpr Lookup kParenLookup = MakeLookup(kParenthesisTable);
+constexpr Lookup kSquareLookup = MakeLookup(&PhoneticEntry::square);
+constexpr Lookup kParenLookup = MakeLookup(&PhoneticEntry::paren);
 
 constexpr bool IsBracket(unsigned char b) { return b == '[' || b == ']' || b == '(' || b == ')'; }
 
-#ifdef VELLUMTIDE_KYD_SSE2
+#ifdef VELLUMTIDE_SSE2
 // Returns bit k set when byte k of the 16 at `p` is a bracket byte.
 unsigned BracketMask(const unsigned char* p) {
   const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -186,59 +179,6 @@ unsigned char* ConvertFrom(const unsigned char* in, std::size_t n, std::size_t i
   }
 }
 
-#ifdef VELLUMTIDE_KYD_AVX2
-// CopyLineTo's loop over whole 32-byte chunks from `*i`: returns the
-// line's length once an LF is found, or SIZE_MAX with `*i` at the rest.
-__attribute__((target("avx2"))) std::size_t CopyChunksAvx2(const char* p, std::size_t n, char* out,
-                                                            std::size_t* i, std::size_t* bracket) {
-  const __m256i line_feed = _mm256_set1_epi8('\n');
-  const __m256i parens_mask = _mm256_set1_epi8(static_cast<char>(0xFE)), parens = _mm256_set1_epi8(0x28);
-  const __m256i squares_mask = _mm256_set1_epi8(0x06), squares = _mm256_set1_epi8(0x5F);
-  for (; n - *i >= 32; *i += 32) {
-    const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + *i));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + *i), chunk);
-    const unsigned feeds = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(chunk, line_feed)));
-    const unsigned hits = static_cast<unsigned>(_mm256_movemask_epi8(
-        _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_and_si256(chunk, parens_mask), parens),
-                        _mm256_cmpeq_epi8(_mm256_or_si256(chunk, squares_mask), squares))));
-    if ((feeds | hits) == 0) continue;
-    if (hits != 0 && *bracket == SIZE_MAX) *bracket = *i + static_cast<std::size_t>(std::countr_zero(hits));
-    if (feeds != 0) return *i + static_cast<std::size_t>(std::countr_zero(feeds));
-  }
-  return SIZE_MAX;
-}
-
-#endif
-
-#ifdef VELLUMTIDE_KYD_SSE2
-// As CopyChunksAvx2, over 16-byte chunks.
-std::size_t CopyChunks(const char* p, std::size_t n, char* out, std::size_t* i, std::size_t* bracket) {
-#ifdef VELLUMTIDE_KYD_AVX2
-  if (HasAvx2()) {
-    const std::size_t length = CopyChunksAvx2(p, n, out, i, bracket);
-    if (length != SIZE_MAX) return length;
-  }
-#endif
-  const __m128i line_feed = _mm_set1_epi8('\n');
-  const __m128i parens_mask = _mm_set1_epi8(static_cast<char>(0xFE)), parens = _mm_set1_epi8(0x28);
-  const __m128i squares_mask = _mm_set1_epi8(0x06), squares = _mm_set1_epi8(0x5F);
-  for (; n - *i >= 16; *i += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + *i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + *i), chunk);
-    const unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, line_feed)));
-    // "(" and ")" are 0x28 and 0x29; "[" and "]" are 0x5B and 0x5D, which
-    // with bits 1 and 2 set give 0x5F (as do "Y" and "_": a hint only).
-    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(chunk, parens_mask), parens),
-                     _mm_cmpeq_epi8(_mm_or_si128(chunk, squares_mask), squares))));
-    if ((feeds | hits) == 0) continue;
-    if (hits != 0 && *bracket == SIZE_MAX) *bracket = *i + static_cast<std::size_t>(std::countr_zero(hits));
-    if (feeds != 0) return *i + static_cast<std::size_t>(std::countr_zero(feeds));
-  }
-  return SIZE_MAX;
-}
-#endif
-
 }  // namespace
 
 std::size_t NormaliseLineTo(std::string_view line, char* out) {
@@ -247,26 +187,6 @@ std::size_t NormaliseLineTo(std::string_view line, char* out) {
   unsigned char* o = reinterpret_cast<unsigned char*>(out);
   const std::size_t marker = NextMarker(in, 0, FindBracket(in, 0, n), n);
   return static_cast<std::size_t>(ConvertFrom(in, n, 0, marker, o) - o);
-}
-
-std::size_t CopyLineTo(std::string_view text, char* out, std::size_t* first_bracket) {
-  const char* p = text.data();
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  std::size_t bracket = SIZE_MAX;
-#ifdef VELLUMTIDE_KYD_SSE2
-  const std::size_t length = CopyChunks(p, n, out, &i, &bracket);
-  if (length != SIZE_MAX) {
-    *first_bracket = std::min(bracket, length);
-    return length;
-  }
-#endif
-  for (; i < n && p[i] != '\n'; ++i) {
-    out[i] = p[i];
-    if (bracket == SIZE_MAX && IsBracket(static_cast<unsigned char>(p[i]))) bracket = i;
-  }
-  *first_bracket = std::min(bracket, i);
-  return i;
 }
 
 std::size_t NormaliseCopiedLine(std::string_view line, std::size_t first_bracket, char* out) {

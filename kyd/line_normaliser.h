@@ -11,20 +11,24 @@
 #include <string>
 #include <string_view>
 
+#include "base/line_reader.h"
+
 namespace vellumtide {
 
-// One entry of a run's table: an input byte below 0x80 and what it becomes.
-// An output above 0x80 is written after the symbol lead byte kSymbolLead.
-struct PhoneticPair {
+// A stand-in byte (below 0x80) and what it becomes inside a run opened by
+// "[[[[" and inside a run opened by "((((": a phonetic letter, or the second
+// byte (above 0x80) of a symbol written after the lead byte kSymbolLead; 0
+// where the byte stays as it is in that kind of run.
+struct PhoneticEntry {
   unsigned char in;
-  unsigned char out;
+  unsigned char square;
+  unsigned char paren;
 };
 
 inline constexpr unsigned char kSymbolLead = 0xAD;
 
-// The table of runs opened by "[[[[" and of runs opened by "((((".
-extern const std::array<PhoneticPair, 44> kSquareBracketTable;
-extern const std::array<PhoneticPair, 45> kParenthesisTable;
+// Every stand-in byte of either kind of run, ascending.
+extern const std::array<PhoneticEntry, 50> kPhoneticTable;
 
 // Writes the converted form of `line` (a line without its line end) to
 // `out` and returns the number of bytes written, never more than
@@ -35,19 +39,17 @@ extern const std::array<PhoneticPair, 45> kParenthesisTable;
 // `line`.
 std::size_t NormaliseLineTo(std::string_view line, char* out);
 
-// Copies `text` up to, not including, its first LF (all of it when it has
-// none) to `out` and returns that length. Sets `*first_bracket` to a
-// position at or before the first bracket byte of the bytes copied, or to
-// their length when they hold none (then they are their own converted
-// form).
-// REQUIRES: `out` has room for text.size() bytes (bytes after the LF may be
-// written too) and does not overlap `text`.
-std::size_t CopyLineTo(std::string_view text, char* out, std::size_t* first_bracket);
+// The bytes a marker can begin with ("[", "]", "(", ")"), and "Y" and "_",
+// which come with them in a test that costs two vector comparisons: "(" and
+// ")" are 0x28 and 0x29; "[" and "]" are 0x5B and 0x5D, which with bits 1
+// and 2 set give 0x5F. A line without any of them is its own converted form.
+inline constexpr BytePattern kMarkerBytes{0xFE, 0x28, 0x06, 0x5F};
 
-// Converts `line`, which CopyLineTo has just copied to `out` and found its
-// first bracket byte at or after `first_bracket` in, and returns the converted
-// length: the same bytes as NormaliseLineTo writes, rewriting only from the
-// first marker on. REQUIRES: `out` has room for 2 * line.size() bytes.
+// Converts `line`, which has just been copied to `out` (as
+// LineReader::CopyNext does) and holds no bracket byte before
+// `first_bracket`, and returns the converted length: the same bytes as
+// NormaliseLineTo writes, rewriting only from the first marker on.
+// REQUIRES: `out` has room for 2 * line.size() bytes.
 std::size_t NormaliseCopiedLine(std::string_view line, std::size_t first_bracket, char* out);
 
 // Rewrites `*line` as NormaliseLineTo converts it. An empty line stays

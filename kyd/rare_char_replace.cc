@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "kyd/rare_chars.h"
-#include "kyd/simd.h"
+#include "base/simd.h"
 
 namespace vellumtide {
 namespace {
@@ -29,21 +29,24 @@ struct BlockMasks {
   Mask mid;
 };
 
-#ifdef VELLUMTIDE_KYD_SSE2
-BlockMasks MasksOf(const unsigned char* p) {
-  const __m128i a0 = _mm_set1_epi8(static_cast<char>(0xA0));
-  const __m128i x80 = _mm_set1_epi8(static_cast<char>(0x80));
+#ifdef VELLUMTIDE_SSE2
+template <typename V>
+[[gnu::always_inline]] inline BlockMasks MasksWith(const unsigned char* p) {
+  const typename V::Bytes a0 = V::Splat(0xA0);
+  const typename V::Bytes x80 = V::Splat(0x80);
   BlockMasks masks{0, 0};
-  for (int k = 0; k < 4; ++k) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+  for (std::size_t k = 0; k < kBlock / V::kWidth; ++k) {
+    const typename V::Bytes chunk = V::Load(p + V::kWidth * k);
     // min(byte, 0xA0) == byte for bytes of 0xA0 or less; max for 0x80 or more.
-    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(chunk, a0), chunk);
-    const __m128i mid = _mm_and_si128(low, _mm_cmpeq_epi8(_mm_max_epu8(chunk, x80), chunk));
-    masks.low |= static_cast<Mask>(static_cast<unsigned>(_mm_movemask_epi8(low))) << (16 * k);
-    masks.mid |= static_cast<Mask>(static_cast<unsigned>(_mm_movemask_epi8(mid))) << (16 * k);
+    const typename V::Bytes low = V::Equal(V::Min(chunk, a0), chunk);
+    const typename V::Bytes mid = V::And(low, V::Equal(V::Max(chunk, x80), chunk));
+    masks.low |= static_cast<Mask>(V::TopBits(low)) << (V::kWidth * k);
+    masks.mid |= static_cast<Mask>(V::TopBits(mid)) << (V::kWidth * k);
   }
   return masks;
 }
+
+BlockMasks MasksOf(const unsigned char* p) { return MasksWith<simd::Sse2>(p); }
 #else
 // Returns the top bits of the eight bytes of `flags` as bits 0 to 7.
 Mask Gather(std::uint64_t flags) {
@@ -192,19 +195,9 @@ class RareCharWalk {
   const RareCharMap& map_;
 };
 
-#ifdef VELLUMTIDE_KYD_AVX2
+#ifdef VELLUMTIDE_AVX2
 __attribute__((target("avx2"))) BlockMasks MasksOfAvx2(const unsigned char* p) {
-  const __m256i a0 = _mm256_set1_epi8(static_cast<char>(0xA0));
-  const __m256i x80 = _mm256_set1_epi8(static_cast<char>(0x80));
-  BlockMasks masks{0, 0};
-  for (int k = 0; k < 2; ++k) {
-    const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
-    const __m256i low = _mm256_cmpeq_epi8(_mm256_min_epu8(chunk, a0), chunk);
-    const __m256i mid = _mm256_and_si256(low, _mm256_cmpeq_epi8(_mm256_max_epu8(chunk, x80), chunk));
-    masks.low |= static_cast<Mask>(static_cast<std::uint32_t>(_mm256_movemask_epi8(low))) << (32 * k);
-    masks.mid |= static_cast<Mask>(static_cast<std::uint32_t>(_mm256_movemask_epi8(mid))) << (32 * k);
-  }
-  return masks;
+  return MasksWith<simd::Avx2>(p);
 }
 
 // The walk with AVX2 masks, everything inlined into code built for AVX2.
@@ -218,8 +211,8 @@ __attribute__((target("avx2"), flatten)) void RunAvx2(unsigned char* p, std::siz
 template <bool kLfEndsLines>
 void RunWalk(char* data, std::size_t size, const RareCharMap& map) {
   unsigned char* p = reinterpret_cast<unsigned char*>(data);
-#ifdef VELLUMTIDE_KYD_AVX2
-  if (HasAvx2()) return RunAvx2<kLfEndsLines>(p, size, map);
+#ifdef VELLUMTIDE_AVX2
+  if (simd::HasAvx2()) return RunAvx2<kLfEndsLines>(p, size, map);
 #endif
   RareCharWalk<kLfEndsLines>(p, size, map).Run();
 }

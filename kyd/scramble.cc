@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "base/file_io.h"
-#include "kyd/simd.h"
+#include "base/simd.h"
 
 namespace vellumtide {
 namespace {
@@ -43,68 +43,45 @@ void XorPair(unsigned char* p, std::uint32_t r) {
   p[1] ^= static_cast<unsigned char>(r >> 8);
 }
 
-#ifdef VELLUMTIDE_KYD_SSE2
-// Returns the low 32 bits of the products of the four lanes of `a` with
-// `mul` (SSE2 has no 32-bit multiply that keeps the low half).
-__m128i MultiplyLow(__m128i a, __m128i mul) {
-  const __m128i even = _mm_mul_epu32(a, mul);
-  const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), mul);
-  return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
-                            _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
-}
-
-#ifdef VELLUMTIDE_KYD_AVX2
-// The AVX2 form of XorBlocks below: eight lanes to a register, and a
-// multiply that keeps the low half.
-__attribute__((target("avx2"))) void XorBlocksAvx2(unsigned char* p, std::size_t size, std::size_t* i,
-                                                    std::uint32_t* lanes) {
-  constexpr int kVectors = kLanes / 8;
-  __m256i state[kVectors];
-  for (int v = 0; v < kVectors; ++v) {
-    state[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes + 8 * v));
-  }
-  const __m256i mul = _mm256_set1_epi32(static_cast<int>(kLaneStep.mul));
-  const __m256i add = _mm256_set1_epi32(static_cast<int>(kLaneStep.add));
-  const __m256i mask = _mm256_set1_epi32(0x7FFF);
-  for (; size - *i >= kBlock; *i += kBlock) {
-    for (int v = 0; v < kVectors; v += 2) {
-      const __m256i r0 = _mm256_and_si256(_mm256_srli_epi32(state[v], 16), mask);
-      const __m256i r1 = _mm256_and_si256(_mm256_srli_epi32(state[v + 1], 16), mask);
-      // The pack works within 128-bit halves; put the outputs back in order.
-      const __m256i r = _mm256_permute4x64_epi64(_mm256_packs_epi32(r0, r1), _MM_SHUFFLE(3, 1, 2, 0));
-      __m256i* chunk = reinterpret_cast<__m256i*>(p + *i + 16 * v);
-      _mm256_storeu_si256(chunk, _mm256_xor_si256(_mm256_loadu_si256(chunk), r));
-    }
-    for (int v = 0; v < kVectors; ++v) state[v] = _mm256_add_epi32(_mm256_mullo_epi32(state[v], mul), add);
-  }
-  for (int v = 0; v < kVectors; ++v) _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes + 8 * v), state[v]);
-}
-
-#endif
-
-// XORs whole blocks from `*i` on and advances `*i` and the lanes.
-void XorBlocks(unsigned char* p, std::size_t size, std::size_t* i, std::uint32_t* lanes) {
-#ifdef VELLUMTIDE_KYD_AVX2
-  if (HasAvx2()) return XorBlocksAvx2(p, size, i, lanes);
-#endif
-  constexpr int kVectors = kLanes / 4;
-  __m128i state[kVectors];
-  for (int v = 0; v < kVectors; ++v) state[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + 4 * v));
-  const __m128i mul = _mm_set1_epi32(static_cast<int>(kLaneStep.mul));
-  const __m128i add = _mm_set1_epi32(static_cast<int>(kLaneStep.add));
-  const __m128i mask = _mm_set1_epi32(0x7FFF);
+#ifdef VELLUMTIDE_SSE2
+// XORs whole blocks from `*i` on and advances `*i` and the lanes, a vector
+// of lanes at a time.
+template <typename V>
+[[gnu::always_inline]] inline void XorBlocksWith(unsigned char* p, std::size_t size, std::size_t* i,
+                                                 std::uint32_t* lanes) {
+  constexpr int kLanesPerVector = V::kWidth / 4;
+  constexpr int kVectors = kLanes / kLanesPerVector;
+  typename V::Bytes state[kVectors];
+  for (int v = 0; v < kVectors; ++v) state[v] = V::Load(lanes + kLanesPerVector * v);
+  const typename V::Bytes mul = V::SplatWord(kLaneStep.mul);
+  const typename V::Bytes add = V::SplatWord(kLaneStep.add);
+  const typename V::Bytes mask = V::SplatWord(0x7FFF);
   for (; size - *i >= kBlock; *i += kBlock) {
     for (int v = 0; v < kVectors; v += 2) {
       // Outputs fit 15 bits, so the signed pack keeps them as they are;
       // read little-endian, each 16-bit pair is XORed with its output.
-      const __m128i r0 = _mm_and_si128(_mm_srli_epi32(state[v], 16), mask);
-      const __m128i r1 = _mm_and_si128(_mm_srli_epi32(state[v + 1], 16), mask);
-      __m128i* chunk = reinterpret_cast<__m128i*>(p + *i + 8 * v);
-      _mm_storeu_si128(chunk, _mm_xor_si128(_mm_loadu_si128(chunk), _mm_packs_epi32(r0, r1)));
+      const typename V::Bytes r0 = V::And(V::HighHalves(state[v]), mask);
+      const typename V::Bytes r1 = V::And(V::HighHalves(state[v + 1]), mask);
+      unsigned char* chunk = p + *i + V::kWidth / 2 * v;
+      V::Store(chunk, V::Xor(V::Load(chunk), V::PackWords(r0, r1)));
     }
-    for (int v = 0; v < kVectors; ++v) state[v] = _mm_add_epi32(MultiplyLow(state[v], mul), add);
+    for (int v = 0; v < kVectors; ++v) state[v] = V::AddWords(V::MultiplyWords(state[v], mul), add);
   }
-  for (int v = 0; v < kVectors; ++v) _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes + 4 * v), state[v]);
+  for (int v = 0; v < kVectors; ++v) V::Store(lanes + kLanesPerVector * v, state[v]);
+}
+
+#ifdef VELLUMTIDE_AVX2
+__attribute__((target("avx2"), flatten)) void XorBlocksAvx2(unsigned char* p, std::size_t size, std::size_t* i,
+                                                             std::uint32_t* lanes) {
+  XorBlocksWith<simd::Avx2>(p, size, i, lanes);
+}
+#endif
+
+void XorBlocks(unsigned char* p, std::size_t size, std::size_t* i, std::uint32_t* lanes) {
+#ifdef VELLUMTIDE_AVX2
+  if (simd::HasAvx2()) return XorBlocksAvx2(p, size, i, lanes);
+#endif
+  XorBlocksWith<simd::Sse2>(p, size, i, lanes);
 }
 #else
 void XorBlocks(unsigned char* p, std::size_t size, std::size_t* i, std::uint32_t* lanes) {

@@ -28,9 +28,8 @@ class SourceDocument {
 
   // Loads the file at `path`; `file_name` is its last component as the
   // caller shows it. The path and file name replace the previous ones before
-  // anything is opened. Line rules: CR LF and a lone LF end a line, a CR not
-  // followed by LF stays in the line, a byte 0x1A ends the text, a line end
-  // at the very end begins no further line, an empty file has no lines.
+  // anything is opened. Its lines are those LineReader (base/line_reader.h)
+  // reads.
   //
   // Returns OK once measures and lines are the file's. Otherwise returns
   // why not, and opened() tells how far the load got: when the file could
@@ -67,8 +66,8 @@ class SourceDocument {
   std::size_t line_end(std::int32_t i) const { return static_cast<std::size_t>(line_ends_[static_cast<std::size_t>(i)]); }
 
  private:
-  // Splits `bytes` (of which `length` are valid) into lines.
-  Status IndexLines(LargeBuffer bytes, std::size_t length);
+  // Splits the first `size` bytes of `bytes` into lines.
+  Status IndexLines(LargeBuffer bytes, std::size_t size);
 
   bool opened_ = false;
 

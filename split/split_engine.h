@@ -1,7 +1,13 @@
-// SplitEngine: cuts a loaded SourceDocument into numbered parts written
-// beside the source ("novel.txt" gives "novel1.txt", "novel2.txt", ...; see
-// PartPath in base/path_rules.h). It tells nobody anything while it works:
-// Split returns a SplitReport from which the front end makes its messages.
+// SplitEngine: cuts a text into numbered parts written beside the source
+// ("novel.txt" gives "novel1.txt", "novel2.txt", ...; see PartPath in
+// base/path_rules.h). It tells nobody anything while it works: Split
+// returns a SplitReport from which the front end makes its messages.
+//
+// One engine, two feeders: the lines come either from a loaded
+// SourceDocument (the desktop program cuts the lines it loaded at browse)
+// or from a StreamSource that reads the file as it goes (the command line).
+// Both cut at the same lines (PartBoundaries) and write the same parts
+// (PartWriter).
 #ifndef VELLUMTIDE_SPLIT_SPLIT_ENGINE_H_
 #define VELLUMTIDE_SPLIT_SPLIT_ENGINE_H_
 
@@ -9,10 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "split/part_boundaries.h"
 #include "split/split_report.h"
 
 namespace vellumtide {
 
+class PartWriter;
+struct PositionalFile;
 class SourceDocument;
 
 // The three split modes, each with its value and its off flag.
@@ -25,19 +34,46 @@ struct SplitSettings {
   bool count_off = true;
 };
 
+// Returns whether a split with `settings` needs the line count (the lines
+// and count modes check against it, and the count mode cuts by it).
+bool NeedsLineCount(const SplitSettings& settings);
+
+// Where the lines of a split come from, with the measures its checks read.
+class SplitFeeder {
+ public:
+  virtual ~SplitFeeder() = default;
+
+  // The path that names the parts.
+  virtual const std::string& path() const = 0;
+  virtual std::int32_t size_kb() const = 0;
+  virtual std::int32_t min_parts() const = 0;
+  // REQUIRES: the feeder knows it (see NeedsLineCount).
+  virtual std::int32_t line_count() const = 0;
+
+  // Hands every line, in order, to `parts`, asking `rule` before each one
+  // whether it begins a new part. Returns false when the split must stop
+  // (the report that `parts` writes to says why). REQUIRES: `parts` has a
+  // part open.
+  virtual bool FeedLines(PartBoundaries rule, PartWriter& parts) = 0;
+
+  // The file lines may be copied from by position, or null.
+  virtual PositionalFile* positional_file() { return nullptr; }
+};
+
 class SplitEngine {
  public:
   // Parts by size stay below this many KB, whatever the setting.
-  static constexpr std::int32_t kMaxKbPerPart = 1020;
+  static constexpr std::int32_t kMaxKbPerPart = PartBoundaries::kMaxKbPerPart;
   // The largest KB per part accepted, and the one used when no mode is on.
   static constexpr std::int32_t kDefaultKbPerPart = 1024;
   // Parts 1 to this number are removed before every split.
   static constexpr std::int32_t kRemovedParts = 100;
 
-  // Removes the old parts of doc.path(), then, for every mode that is on (in
-  // the order size, lines, count), checks its value against `doc` and runs
-  // its splitter; with no mode on it runs the size splitter with 1024 KB.
-  // Each splitter run numbers its parts on from the run before it.
+  // Removes the old parts of feeder.path(), then, for every mode that is on
+  // (in the order size, lines, count), checks its value against the
+  // feeder's measures and runs its splitter; with no mode on it runs the
+  // size splitter with 1024 KB. Each splitter run numbers its parts on from
+  // the run before it.
   //
   // Checks: KB per part must lie in 1..1024 (kRefusedSize); lines per part
   // may not exceed line_count / min_parts (kRefusedLines, with that limit);
@@ -45,8 +81,13 @@ class SplitEngine {
   // that limit). A refused check ends the split there.
   //
   // A part that cannot be created or written ends the split with
-  // kPartFailed: the incomplete part is removed, earlier parts stay complete.
-  // REQUIRES: `doc` has loaded.
+  // kPartFailed; a source that cannot be read or changes meanwhile (only a
+  // feeder that reads the file as it goes) with kSourceFailed or
+  // kSourceChanged. The incomplete part is removed, earlier parts stay
+  // complete.
+  static SplitReport Split(SplitFeeder& feeder, const SplitSettings& settings);
+
+  // As above, from the lines of `doc`. REQUIRES: `doc` has loaded.
   static SplitReport Split(const SourceDocument& doc, const SplitSettings& settings);
 
   // Removes the files named like parts 1 to 100 of `source_path` that can be

@@ -25,6 +25,9 @@ enum class SplitOutcome {
   kRefusedLines,  // more lines per part than `limit`; nothing more was split
   kRefusedCount,  // fewer files than `limit`; nothing more was split
   kPartFailed,    // `failed_part` could not be created or written
+  // Only when the split reads the file as it goes (StreamSource):
+  kSourceFailed,   // the source could not be read to its end (`failure`)
+  kSourceChanged,  // the source changed while it was being split (`failure`)
 };
 
 struct SplitReport {
@@ -44,6 +47,9 @@ struct SplitReport {
   // system's reason.
   std::string failed_part;
   bool failed_creating = false;
+  // kPartFailed: as above. kSourceFailed, kSourceChanged: the failure about
+  // the source; the part being written then has been removed, the parts
+  // before it stay.
   Status failure;
 
   // Returns whether the split wrote every part it set out to write.

@@ -2,8 +2,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <thread>
+
+#include "base/path_rules.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -21,7 +27,7 @@ class CliSplitTest : public ::testing::Test {
     for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\n";
     source_ = dir_.Write("小说.txt", text);
   }
-  std::string Part(int k) const { return dir_.File("小说" + std::to_string(k) + ".txt"); }
+  std::string Part(int k) const { return PartPath(source_, k); }
 
   TempDir dir_;
   std::string source_;
@@ -70,6 +76,37 @@ TEST_F(CliSplitTest, UnwritablePartFails) {
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_NE(result.err.find(Part(2)), std::string::npos) << result.err;
+}
+
+// A pipe gives its bytes once: it is loaded whole, then cut.
+TEST_F(CliSplitTest, SplitsAPipe) {
+  const std::string fifo = dir_.File("pipe.txt");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);  // waits for the program
+    const std::string text = testing::ReadFileOrDie(source_);
+    EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::close(fd);
+  });
+  const auto result = RunCli({"split", fifo, "--lines", "10"});
+  writer.join();
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(testing::ReadFileOrDie(dir_.File("pipe3.txt")).substr(0, 9), "line 20\r\n");
+  EXPECT_FALSE(testing::FileExists(dir_.File("pipe4.txt")));
+}
+
+TEST_F(CliSplitTest, InfoCountsAPipe) {
+  const std::string fifo = dir_.File("pipe.txt");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    EXPECT_EQ(::write(fd, "a\r\nb\nc", 6), 6);
+    ::close(fd);
+  });
+  const auto result = RunCli({"info", fifo, "--json"});
+  writer.join();
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(json::parse(result.out)["line_count"], 3);
 }
 
 TEST(CliTest, MissingFileIsErrorFile) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/path_rules.h"
 #include "tests/faults/fault_support.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
@@ -28,7 +29,7 @@ using testing::ReadFileOrDie;
 using testing::RunCli;
 using testing::TempDir;
 
-std::string PartName(int k) { return "novel" + std::to_string(k) + ".txt"; }
+std::string PartName(int k) { return PartPath("novel.txt", k); }
 
 struct PartFault {
   const char* name;
@@ -141,8 +142,8 @@ TEST(UnwritableFolderTest, PartsCannotBeCreatedEvenByRoot) {
   const testing::ProcessResult result = RunCli({"split", source});
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err.rfind(std::string(kMsgPartCreateFailed) + source + "1.txt: ", 0), 0u) << result.err;
-  EXPECT_FALSE(FileExists(source + "1.txt"));
+  EXPECT_EQ(result.err.rfind(std::string(kMsgPartCreateFailed) + PartPath(source, 1) + ": ", 0), 0u) << result.err;
+  EXPECT_FALSE(FileExists(PartPath(source, 1)));
 }
 
 }  // namespace

@@ -98,19 +98,27 @@ TEST_P(SourceFaultTest, ConvertSaysCreationFailedAndChangesNothing) {
   EXPECT_EQ(testing::Snapshot(dir_.path()), before_);
 }
 
+// A source that cannot be opened leaves the document as it was but for its
+// path and name; one that opens but cannot be read takes the new measures
+// and keeps the lines. Either way the next load works.
 TEST_P(SourceFaultTest, DocumentKeepsItsLinesAndLoadsAgain) {
-  const std::string good = dir_.Write("good.txt", "one\r\ntwo\r\n");
+  const std::string good = dir_.Write("good.txt", std::string(2000, 'x') + "\r\ntwo\r\n");
   SourceDocument doc;
   ASSERT_TRUE(doc.Load(good, "good.txt").ok());
+  ASSERT_EQ(doc.size_kb(), 1);
   const Status status = doc.Load(source_, "novel.txt");
   EXPECT_EQ(status.code(), GetParam().code);
   EXPECT_EQ(status.message(), source_ + ": " + GetParam().reason);
   EXPECT_EQ(doc.opened(), GetParam().opens);
+  EXPECT_EQ(doc.size_kb(), GetParam().opens ? 0 : 1);  // the unreadable source measures 0 bytes
+  EXPECT_EQ(doc.min_parts(), 1);
   EXPECT_EQ(doc.line_count(), 2);
   EXPECT_EQ(doc.line(1), "two");
   EXPECT_EQ(doc.path(), source_);  // the path is taken before anything opens
+  EXPECT_EQ(doc.file_name(), "novel.txt");
   ASSERT_TRUE(doc.Load(good, "good.txt").ok());
   EXPECT_EQ(doc.line_count(), 2);
+  EXPECT_EQ(doc.size_kb(), 1);
 }
 
 TEST_P(SourceFaultTest, KydWriterFailsAndConvertsTheNextFile) {
@@ -206,7 +214,7 @@ TEST(SourceDeletedTest, AfterLoadingTheSplitStillWritesEveryPart) {
   EXPECT_EQ(report.completed_runs, 1);
   EXPECT_EQ(report.parts.size(), 3u);
   for (int k = 1; k <= 3; ++k) {
-    EXPECT_EQ(testing::ReadFileOrDie(dir.File("novel" + std::to_string(k) + ".txt")), testing::CrLfLines(10, 8));
+    EXPECT_EQ(testing::ReadFileOrDie(PartPath(source, k)), testing::CrLfLines(10, 8));
   }
 }
 

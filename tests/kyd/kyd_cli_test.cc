@@ -8,6 +8,7 @@
 #include "tests/kyd/kyd_test_util.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_data.h"
 
 namespace vellumtide {
 namespace {
@@ -22,7 +23,7 @@ const std::vector<std::pair<std::string, std::string>> kBillionth = {{"SOURCE_DA
 
 class KydCliTest : public ::testing::Test {
  protected:
-  void SetUp() override { book_ = dir_.Write("book.txt", "abc\r\ndef\r\n"); }
+  void SetUp() override { book_ = dir_.Write("book.txt", testing::ReadTestData("book.txt")); }
 
   TempDir dir_;
   std::string book_;
@@ -33,9 +34,7 @@ TEST_F(KydCliTest, ConvertPrintsOutputThenSuccess) {
   ASSERT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.out, dir_.File("book.kyd") + "\n转换成功!\n");
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(Hex(ReadFileOrDie(dir_.File("book.kyd"))),
-            "8C 18 C0 A6 B6 18 9E 41 6A 54 BF EC 13 00 61 6C 29 77 70 76 81 6C 8F 46 D3 7B 2B 69 6C 33 C0 30 "
-            "AB 2B A4 0C 3F 35 CA 56 44 66 F2 48 48 41 11 1C E7 6B 4D 2C E4 61 13 6D 63 63 7A 6B 64 73");
+  EXPECT_EQ(Hex(ReadFileOrDie(dir_.File("book.kyd"))), Hex(testing::ReadTestData("book.kyd")));
 }
 
 TEST_F(KydCliTest, ConvertGoesOnAfterAFailure) {

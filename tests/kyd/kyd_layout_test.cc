@@ -8,6 +8,7 @@
 
 #include "kyd/kyd_reader.h"
 #include "tests/kyd/kyd_test_util.h"
+#include "tests/support/test_data.h"
 
 namespace vellumtide {
 namespace {
@@ -35,17 +36,17 @@ class KydLayoutTest : public ::testing::Test {
 };
 
 TEST_F(KydLayoutTest, TwoLinesWithoutChapters) {
-  const std::string layout = Build("abc\r\ndef\r\n");
-  EXPECT_EQ(Hex(layout), Hex(kMagic + TitleField("book") + Bytes("01 24 00 00 'abc' 00 2B 00 00 'abc' 0D 'def'")));
+  const std::string layout = Build(testing::ReadTestData("book.txt"));
+  EXPECT_EQ(Hex(layout), Hex(testing::ReadTestData("book.plain")));
+  EXPECT_EQ(Hex(layout.substr(40)), Hex(Bytes("01 24 00 00 'abc' 00 2B 00 00 'abc' 0D 'def'")));
   EXPECT_EQ(layout.size(), 58u);
   EXPECT_EQ(info_.written, 1);
   EXPECT_TRUE(info_.fallback);
 }
 
 TEST_F(KydLayoutTest, TwoChapters) {
-  const std::string layout = Build("intro\n$Ch1\ntext\n$Ch2");
-  EXPECT_EQ(Hex(layout), Hex(kMagic + TitleField("book") +
-                             Bytes("02 24 00 00 'Ch1' 0D 'Ch2' 00 38 00 00 41 00 00 'intro' 0D 'Ch1' 0D 'text' 0D 'Ch2'")));
+  const std::string layout = Build(testing::ReadTestData("chapters.txt"));
+  EXPECT_EQ(Hex(layout), Hex(testing::ReadTestData("chapters.plain")));
   EXPECT_EQ(layout.size(), 76u);
   EXPECT_EQ(info_.written, 2);
   EXPECT_EQ(info_.left_out, 0);

@@ -8,19 +8,18 @@
 #include "kyd/scramble.h"
 #include "tests/kyd/kyd_test_util.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_data.h"
 
 namespace vellumtide {
 namespace {
 
 using testing::Bytes;
 
-const std::string kTwoChapters = Bytes(
-    "48 50 36 31 31 20 20 96 'book' 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
-    " 02 24 00 00 'Ch1' 0D 'Ch2' 00 38 00 00 41 00 00 'intro' 0D 'Ch1' 0D 'text' 0D 'Ch2'");
+std::string TwoChapters() { return testing::ReadTestData("chapters.plain"); }
 
 TEST(ParseKydLayout, TwoChapters) {
   KydLayout layout;
-  ASSERT_TRUE(ParseKydLayout(kTwoChapters, &layout).ok());
+  ASSERT_TRUE(ParseKydLayout(TwoChapters(), &layout).ok());
   EXPECT_EQ(layout.title, "book");
   EXPECT_EQ(layout.content_start, 58u);
   ASSERT_EQ(layout.chapters.size(), 2u);
@@ -44,9 +43,9 @@ TEST(ParseKydLayout, EmptyBookAndFullTitleField) {
 }
 
 TEST(ParseKydLayout, EveryTruncationIsRejected) {
-  for (std::size_t n = 0; n < kTwoChapters.size() - 18; ++n) {
+  for (std::size_t n = 0; n < TwoChapters().size() - 18; ++n) {
     KydLayout layout;
-    const Status status = ParseKydLayout(kTwoChapters.substr(0, n), &layout);
+    const Status status = ParseKydLayout(TwoChapters().substr(0, n), &layout);
     EXPECT_FALSE(status.ok()) << "accepted " << n << " bytes";
   }
 }
@@ -73,7 +72,7 @@ const CorruptCase kCorruptCases[] = {
 class CorruptLayoutTest : public ::testing::TestWithParam<CorruptCase> {};
 
 TEST_P(CorruptLayoutTest, IsRejectedWithAReason) {
-  std::string plain = kTwoChapters;
+  std::string plain = TwoChapters();
   const std::string patch = Bytes(GetParam().bytes);
   plain.replace(GetParam().at, patch.size(), patch);
   KydLayout layout;
@@ -86,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CorruptLayoutTest, ::testing::ValuesIn(kCorruptC
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseKydLayout, TitleListRunningToTheEndIsTruncated) {
-  std::string plain = kTwoChapters.substr(0, 48);  // "Ch1" and no delimiter
+  std::string plain = TwoChapters().substr(0, 48);  // "Ch1" and no delimiter
   KydLayout layout;
   const Status status = ParseKydLayout(plain, &layout);
   ASSERT_FALSE(status.ok());
@@ -94,12 +93,12 @@ TEST(ParseKydLayout, TitleListRunningToTheEndIsTruncated) {
 }
 
 TEST(DescrambleKyd, RecoversTimeAndPlain) {
-  const std::string stored = ScrambleBytes(kTwoChapters, 1000000000);
+  const std::string stored = ScrambleBytes(TwoChapters(), 1000000000);
   std::uint32_t time = 0;
   std::string plain;
   ASSERT_TRUE(DescrambleKyd(stored, &time, &plain).ok());
   EXPECT_EQ(time, 1000000000u);
-  EXPECT_EQ(plain, kTwoChapters);
+  EXPECT_EQ(plain, TwoChapters());
 }
 
 TEST(DescrambleKyd, ShorterThanTheHeaderIsRejected) {
@@ -110,7 +109,7 @@ TEST(DescrambleKyd, ShorterThanTheHeaderIsRejected) {
 
 TEST(ReadKydFile, TruncatedAndGarbageFilesAreRejected) {
   testing::TempDir dir;
-  const std::string stored = ScrambleBytes(kTwoChapters, 1234567);
+  const std::string stored = ScrambleBytes(TwoChapters(), 1234567);
   for (std::size_t n : {std::size_t{0}, std::size_t{3}, std::size_t{4}, std::size_t{11}, std::size_t{40},
                         std::size_t{50}, stored.size() - 19}) {
     KydFile file;

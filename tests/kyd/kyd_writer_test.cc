@@ -1,9 +1,7 @@
 #include "kyd/kyd_writer.h"
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -12,8 +10,8 @@
 
 #include "kyd/kyd_reader.h"
 #include "tests/kyd/kyd_test_util.h"
-#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_data.h"
 
 namespace vellumtide {
 namespace {
@@ -34,26 +32,24 @@ class KydWriterTest : public ::testing::Test {
 };
 
 TEST_F(KydWriterTest, StoresTheFiftyEightByteExample) {
-  const KydWriteResult result = Convert(dir_.Write("book.txt", "abc\r\ndef\r\n"));
+  const KydWriteResult result = Convert(dir_.Write("book.txt", testing::ReadTestData("book.txt")));
   ASSERT_TRUE(result.ok()) << result.status.message();
   EXPECT_EQ(result.output_path, dir_.File("book.kyd"));
   EXPECT_EQ(result.chapters, 1);
   EXPECT_EQ(result.chapters_left_out, 0);
   EXPECT_EQ(result.time, 1000000000u);
-  EXPECT_EQ(Hex(ReadFileOrDie(dir_.File("book.kyd"))),
-            "8C 18 C0 A6 B6 18 9E 41 6A 54 BF EC 13 00 61 6C 29 77 70 76 81 6C 8F 46 D3 7B 2B 69 6C 33 C0 30 "
-            "AB 2B A4 0C 3F 35 CA 56 44 66 F2 48 48 41 11 1C E7 6B 4D 2C E4 61 13 6D 63 63 7A 6B 64 73");
+  EXPECT_EQ(Hex(ReadFileOrDie(dir_.File("book.kyd"))), Hex(testing::ReadTestData("book.kyd")));
   EXPECT_EQ(dir_.List(), (std::vector<std::string>{"book.kyd", "book.txt"}));
 }
 
 TEST_F(KydWriterTest, RoundTripThroughTheReader) {
-  ASSERT_TRUE(Convert(dir_.Write("book.txt", "intro\n$Ch1\ntext\n$Ch2")).ok());
+  ASSERT_TRUE(Convert(dir_.Write("book.txt", testing::ReadTestData("chapters.txt"))).ok());
   const std::string stored = ReadFileOrDie(dir_.File("book.kyd"));
   EXPECT_EQ(stored.size(), 80u);
   KydFile file;
   ASSERT_TRUE(ReadKydFile(dir_.File("book.kyd"), &file).ok());
   EXPECT_EQ(file.time, 1000000000u);
-  EXPECT_EQ(file.plain.size(), 76u);
+  EXPECT_EQ(Hex(file.plain), Hex(testing::ReadTestData("chapters.plain")));
   EXPECT_EQ(file.layout.title, "book");
   ASSERT_EQ(file.layout.chapters.size(), 2u);
   EXPECT_EQ(file.layout.chapters[1].title, "Ch2");
@@ -195,58 +191,16 @@ TEST_P(KydTitleTest, OutputPathAndTitle) {
 INSTANTIATE_TEST_SUITE_P(Cases, KydTitleTest, ::testing::ValuesIn(kTitleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Failures: the result is false, an existing output is untouched, and no
-// temporary file is left.
+// The faults of reading and writing files, and that nothing changes on
+// disk then, are tried through the program and the batch writer in
+// tests/faults/.
 TEST_F(KydWriterTest, EmptyPathFails) {
   const KydWriteResult result = Convert("");
   EXPECT_FALSE(result.ok());
-  EXPECT_FALSE(result.status.message().empty());
-}
-
-TEST_F(KydWriterTest, MissingInputKeepsExistingOutput) {
-  dir_.Write("book.kyd", "old");
-  const KydWriteResult result = Convert(dir_.File("book.txt"));
-  EXPECT_FALSE(result.ok());
-  EXPECT_NE(result.status.message().find("book.txt"), std::string::npos) << result.status.message();
-  EXPECT_EQ(ReadFileOrDie(dir_.File("book.kyd")), "old");
-  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"book.kyd"}));
-}
-
-TEST_F(KydWriterTest, FolderAsInputFails) {
-  ASSERT_EQ(::mkdir(dir_.File("folder.txt").c_str(), 0755), 0);
-  EXPECT_FALSE(Convert(dir_.File("folder.txt")).ok());
-  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"folder.txt"}));
-}
-
-TEST_F(KydWriterTest, OutputNameTakenByFolderFails) {
-  const std::string input = dir_.Write("book.txt", "text");
-  ASSERT_EQ(::mkdir(dir_.File("book.kyd").c_str(), 0755), 0);
-  dir_.Write("book.kyd/inside", "kept");
-  const KydWriteResult result = Convert(input);
-  EXPECT_FALSE(result.ok());
-  EXPECT_NE(result.status.message().find("book.kyd"), std::string::npos) << result.status.message();
-  EXPECT_EQ(ReadFileOrDie(dir_.File("book.kyd/inside")), "kept");
-  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"book.kyd", "book.txt"}));
-}
-
-TEST_F(KydWriterTest, MissingFolderFails) {
-  EXPECT_FALSE(Convert(dir_.File("nowhere/book.txt")).ok());
+  EXPECT_EQ(result.failure, KydFailure::kNoInput);
+  EXPECT_EQ(result.status.code(), StatusCode::kInvalidArgument);
+  EXPECT_EQ(result.status.message(), "no input file given");
   EXPECT_TRUE(dir_.List().empty());
-}
-
-using testing::FileSizeLimit;
-
-TEST_F(KydWriterTest, WriteFailureKeepsExistingOutputAndLeavesNoTemporary) {
-  const std::string input = dir_.Write("book.txt", std::string(100000, 'x'));
-  dir_.Write("book.kyd", "old");
-  KydWriteResult result;
-  {
-    FileSizeLimit limit(1000);
-    result = Convert(input);
-  }
-  EXPECT_FALSE(result.ok());
-  EXPECT_EQ(ReadFileOrDie(dir_.File("book.kyd")), "old");
-  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"book.kyd", "book.txt"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "kyd/line_normaliser.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -75,21 +76,27 @@ TEST(LineNormaliserTables, HoldDistinctAsciiKeysAndKnownSymbols) {
   const std::set<unsigned char> symbols = {0xA2, 0xA6, 0xAA, 0xAB, 0xAD, 0xAE, 0xAF, 0xB0, 0xB1, 0xB3,
                                            0xB4, 0xB6, 0xBF, 0xC0, 0xC1, 0xC2, 0xC3, 0xC7, 0xC8, 0xCA};
   std::set<unsigned char> seen_symbols;
-  auto check = [&](const auto& table) {
-    std::set<unsigned char> keys;
-    for (const PhoneticPair& pair : table) {
-      EXPECT_LT(pair.in, 0x80);
-      EXPECT_TRUE(keys.insert(pair.in).second) << "key twice: " << int(pair.in);
-      if (pair.out > 0x80) {
-        EXPECT_TRUE(symbols.count(pair.out)) << int(pair.out);
-        seen_symbols.insert(pair.out);
+  std::set<unsigned char> keys;
+  std::size_t square = 0, paren = 0;
+  for (const PhoneticEntry& entry : kPhoneticTable) {
+    EXPECT_LT(entry.in, 0x80);
+    EXPECT_TRUE(keys.insert(entry.in).second) << "key twice: " << int(entry.in);
+    EXPECT_TRUE(entry.square != 0 || entry.paren != 0) << int(entry.in);
+    for (const unsigned char out : {entry.square, entry.paren}) {
+      if (out > 0x80) {
+        EXPECT_TRUE(symbols.count(out)) << int(out);
+        seen_symbols.insert(out);
       } else {
-        EXPECT_LT(pair.out, 0x80);
+        EXPECT_LT(out, 0x80);
       }
     }
-  };
-  check(kSquareBracketTable);
-  check(kParenthesisTable);
+    square += entry.square != 0;
+    paren += entry.paren != 0;
+  }
+  EXPECT_TRUE(std::is_sorted(kPhoneticTable.begin(), kPhoneticTable.end(),
+                             [](const PhoneticEntry& a, const PhoneticEntry& b) { return a.in < b.in; }));
+  EXPECT_EQ(square, 44u);  // the stand-ins of each kind of run
+  EXPECT_EQ(paren, 45u);
   EXPECT_EQ(seen_symbols, symbols);
 }
 

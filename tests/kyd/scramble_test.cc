@@ -6,6 +6,7 @@
 
 #include "tests/kyd/kyd_test_util.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_data.h"
 
 namespace vellumtide {
 namespace {
@@ -42,13 +43,9 @@ TEST(ScrambleBytes, MagicAtTheBillionthSecond) {
 
 // The 58-byte plain layout of the text "abc" CR LF "def" CR LF in book.txt.
 TEST(ScrambleBytes, FiftyEightByteExample) {
-  const std::string plain =
-      Bytes("48 50 36 31 31 20 20 96 'book' 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
-            " 01 24 00 00 'abc' 00 2B 00 00 'abc' 0D 'def'");
+  const std::string plain = testing::ReadTestData("book.plain");
   ASSERT_EQ(plain.size(), 58u);
-  EXPECT_EQ(Hex(ScrambleBytes(plain, 1000000000)),
-            "8C 18 C0 A6 B6 18 9E 41 6A 54 BF EC 13 00 61 6C 29 77 70 76 81 6C 8F 46 D3 7B 2B 69 6C 33 C0 30 "
-            "AB 2B A4 0C 3F 35 CA 56 44 66 F2 48 48 41 11 1C E7 6B 4D 2C E4 61 13 6D 63 63 7A 6B 64 73");
+  EXPECT_EQ(Hex(ScrambleBytes(plain, 1000000000)), Hex(testing::ReadTestData("book.kyd")));
 }
 
 // Reference: the generator one output per pair, as the format defines it.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/line_cases.h"
 #include "tests/support/temp_dir.h"
 
 namespace vellumtide {
@@ -19,13 +20,7 @@ std::vector<std::string> LinesOf(const SourceDocument& doc) {
   return lines;
 }
 
-struct LineCase {
-  const char* name;
-  std::string bytes;
-  std::vector<std::string> lines;
-};
-
-class LineRulesTest : public ::testing::TestWithParam<LineCase> {};
+class LineRulesTest : public ::testing::TestWithParam<testing::LineCase> {};
 
 TEST_P(LineRulesTest, SplitsTextIntoLines) {
   TempDir dir;
@@ -35,26 +30,8 @@ TEST_P(LineRulesTest, SplitsTextIntoLines) {
   EXPECT_EQ(doc.line_count(), static_cast<std::int32_t>(GetParam().lines.size()));
 }
 
-using std::string_literals::operator""s;
-
-INSTANTIATE_TEST_SUITE_P(
-    Rules, LineRulesTest,
-    ::testing::Values(
-        LineCase{"Empty", "", {}},
-        LineCase{"CrLf", "a\r\nb", {"a", "b"}},
-        LineCase{"FinalCrLfBeginsNoLine", "a\r\nb\r\n", {"a", "b"}},
-        LineCase{"LoneLf", "a\nb\n", {"a", "b"}},
-        LineCase{"TwoEndsGiveEmptyLine", "a\n\nb", {"a", "", "b"}},
-        LineCase{"OnlyLineEnds", "\r\n\n", {"", ""}},
-        LineCase{"LoneCrStays", "a\rb\n", {"a\rb"}},
-        LineCase{"TrailingLoneCr", "a\r", {"a\r"}},
-        LineCase{"CrBeforeCrLf", "a\r\r\nb", {"a\r", "b"}},
-        LineCase{"EndOfTextStops", "a\x1a" "b\r\n", {"a"}},
-        LineCase{"EndOfTextFirst", "\x1a" "a\r\n", {}},
-        LineCase{"EndOfTextAfterLineEnd", "a\r\n\x1a\r\n", {"a"}},
-        LineCase{"NulInLine", "a\0b\nc"s, {"a\0b"s, "c"}},
-        LineCase{"GbkBytesKept", "\xd0\xa1\xcb\xb5\r\n\xb5\xda\n", {"\xd0\xa1\xcb\xb5", "\xb5\xda"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, LineRulesTest, ::testing::ValuesIn(testing::LineRuleCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct MeasureCase {
   std::uint64_t length;
@@ -101,40 +78,6 @@ TEST(SourceDocumentTest, SecondLoadReplacesEverything) {
   EXPECT_EQ(doc.file_name(), "b.txt");
 }
 
-struct CannotOpenCase {
-  const char* name;
-  bool make_directory;
-  StatusCode code;
-  const char* reason;
-};
-
-class CannotOpenTest : public ::testing::TestWithParam<CannotOpenCase> {};
-
-TEST_P(CannotOpenTest, KeepsPreviousDocumentButTakesNewPath) {
-  TempDir dir;
-  SourceDocument doc;
-  ASSERT_TRUE(doc.Load(dir.Write("a.txt", "one\ntwo\n"), "a.txt").ok());
-  const std::string bad = dir.File("bad.txt");
-  if (GetParam().make_directory) {
-    ASSERT_EQ(::mkdir(bad.c_str(), 0700), 0);
-  }
-  const Status status = doc.Load(bad, "bad.txt");
-  EXPECT_EQ(status.code(), GetParam().code);
-  EXPECT_EQ(status.path(), bad);
-  EXPECT_EQ(status.reason(), GetParam().reason);
-  EXPECT_FALSE(doc.opened());
-  EXPECT_EQ(doc.path(), bad);
-  EXPECT_EQ(doc.file_name(), "bad.txt");
-  EXPECT_EQ(LinesOf(doc), (std::vector<std::string>{"one", "two"}));
-}
-
-INSTANTIATE_TEST_SUITE_P(Sources, CannotOpenTest,
-                         ::testing::Values(CannotOpenCase{"Missing", false, StatusCode::kNotFound,
-                                                          "No such file or directory"},
-                                           CannotOpenCase{"Directory", true, StatusCode::kInvalidArgument,
-                                                          "Is a directory"}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 TEST(SourceDocumentTest, LongLineKeptWhole) {
   TempDir dir;
   const std::string line(3 << 20, '\xb0');
@@ -150,23 +93,6 @@ TEST(SourceDocumentTest, LongLineKeptWhole) {
 
 namespace vellumtide {
 namespace {
-
-// /proc/self/mem opens, but reading at its start fails: the file was
-// measured and its text could not be read.
-TEST(SourceDocumentTest, ReadErrorIsNotReadAndKeepsLines) {
-  if (!testing::FileExists("/proc/self/mem")) GTEST_SKIP() << "no /proc";
-  TempDir dir;
-  SourceDocument doc;
-  ASSERT_TRUE(doc.Load(dir.Write("a.txt", std::string(5000, 'a') + "\nb\n"), "a.txt").ok());
-  const Status status = doc.Load("/proc/self/mem", "mem");
-  EXPECT_EQ(status.code(), StatusCode::kIoError);
-  EXPECT_EQ(status.message(), "/proc/self/mem: Input/output error");
-  EXPECT_TRUE(doc.opened());
-  EXPECT_EQ(doc.size_kb(), 0);
-  EXPECT_EQ(doc.min_parts(), 1);
-  EXPECT_EQ(doc.line_count(), 2);
-  EXPECT_EQ(doc.line(1), "b");
-}
 
 // Files whose size the kernel does not know beforehand are read to the end.
 TEST(SourceDocumentTest, FileWithoutKnownLengthIsReadToTheEnd) {

@@ -16,7 +16,7 @@ using testing::operator+;
 
 using testing::ByLines;
 
-class SplitFailureTest : public testing::SplitFixture {
+class SplitFailureTest : public testing::FeederTest {
  protected:
   // Checks that the split failed at `part`, creating it or else writing it,
   // for `code`, after writing the parts before it.
@@ -33,7 +33,7 @@ class SplitFailureTest : public testing::SplitFixture {
   }
 };
 
-TEST_F(SplitFailureTest, PartThatCannotBeCreatedStopsTheSplit) {
+TEST_P(SplitFailureTest, PartThatCannotBeCreatedStopsTheSplit) {
   LoadLines(Lines(30, 8));
   // A folder in the second part's place: creating the file fails, also for root.
   ASSERT_EQ(::mkdir(Part(2).c_str(), 0700), 0);
@@ -44,25 +44,16 @@ TEST_F(SplitFailureTest, PartThatCannotBeCreatedStopsTheSplit) {
   EXPECT_FALSE(testing::FileExists(Part(3)));
 }
 
-TEST_F(SplitFailureTest, FirstPartThatCannotBeCreated) {
+TEST_P(SplitFailureTest, FirstPartThatCannotBeCreated) {
   LoadLines(Lines(3, 8));
   ASSERT_EQ(::mkdir(Part(1).c_str(), 0700), 0);
   Split(ByLines(1));
   ExpectStoppedAt(1, /*creating=*/true, StatusCode::kInvalidArgument);
 }
 
-TEST_F(SplitFailureTest, ReadOnlyFolder) {
-  if (testing::RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
-  LoadLines(Lines(3, 8));
-  ASSERT_EQ(::chmod(dir_.path().c_str(), 0500), 0);
-  Split(ByLines(1));
-  ::chmod(dir_.path().c_str(), 0700);
-  ExpectStoppedAt(1, /*creating=*/true, StatusCode::kPermission);
-}
-
 using testing::FileSizeLimit;
 
-TEST_F(SplitFailureTest, WriteFailureRemovesTheIncompletePart) {
+TEST_P(SplitFailureTest, WriteFailureRemovesTheIncompletePart) {
   // Part 2 holds a line larger than the limit; parts 1 and 3 would fit.
   LoadLines(Lines(10, 8) + Lines(1, 6000) + Lines(9, 8) + Lines(10, 8));
   {
@@ -76,7 +67,7 @@ TEST_F(SplitFailureTest, WriteFailureRemovesTheIncompletePart) {
   EXPECT_FALSE(testing::FileExists(Part(3)));
 }
 
-TEST_F(SplitFailureTest, EngineWorksAgainAfterAFailure) {
+TEST_P(SplitFailureTest, EngineWorksAgainAfterAFailure) {
   LoadLines(Lines(20, 8));
   ASSERT_EQ(::mkdir(Part(2).c_str(), 0700), 0);
   EXPECT_FALSE(Split(ByLines(10)).ok());
@@ -87,6 +78,9 @@ TEST_F(SplitFailureTest, EngineWorksAgainAfterAFailure) {
   EXPECT_EQ(PartLineCounts(), (std::vector<int>{10, 10}));
   ExpectReportedPartsAreAll();
 }
+
+INSTANTIATE_TEST_SUITE_P(Feeders, SplitFailureTest, ::testing::ValuesIn(testing::kAllFeeders),
+                         testing::FeederTestName);
 
 }  // namespace
 }  // namespace vellumtide

@@ -4,14 +4,68 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "base/path_rules.h"
 #include "split/source_document.h"
 #include "split/split_engine.h"
+#include "split/stream_source.h"
 #include "tests/support/temp_dir.h"
 
 namespace vellumtide::testing {
+
+// Where the engine's lines come from: the loaded document, or the file read
+// as it goes, with copies inside the kernel, with reads and writes only, or
+// through a buffer much shorter than the lines.
+enum class Feeder { kDocument, kStream, kStreamReadWrite, kStreamTinyBuffer };
+
+inline constexpr Feeder kAllFeeders[] = {Feeder::kDocument, Feeder::kStream, Feeder::kStreamReadWrite,
+                                         Feeder::kStreamTinyBuffer};
+
+inline const char* FeederName(Feeder feeder) {
+  switch (feeder) {
+    case Feeder::kDocument:
+      return "Document";
+    case Feeder::kStream:
+      return "Stream";
+    case Feeder::kStreamReadWrite:
+      return "StreamReadWrite";
+    case Feeder::kStreamTinyBuffer:
+      return "StreamTinyBuffer";
+  }
+  return "";
+}
+
+inline void PrintTo(Feeder feeder, std::ostream* os) { *os << FeederName(feeder); }
+
+// The options of a streaming feeder.
+inline StreamOptions StreamOptionsFor(Feeder feeder) {
+  StreamOptions options;
+  options.kernel_copy = feeder != Feeder::kStreamReadWrite;
+  // An odd size, so that lines end at every place relative to the buffer.
+  if (feeder == Feeder::kStreamTinyBuffer) options.buffer_size = 67;
+  return options;
+}
+
+// Splits the file at `path` (named `file_name`) with `settings` through
+// `feeder`, as the desktop program (the document) or the command line (the
+// stream) does. A source that cannot be read fails the test.
+inline SplitReport SplitThrough(Feeder feeder, const std::string& path, const std::string& file_name,
+                                const SplitSettings& settings, StreamOptions options) {
+  if (feeder == Feeder::kDocument) {
+    SourceDocument doc;
+    const Status loaded = doc.Load(path, file_name);
+    EXPECT_TRUE(loaded.ok()) << loaded.message();
+    return SplitEngine::Split(doc, settings);
+  }
+  StreamSource stream(std::move(options));
+  Status status = stream.Open(path);
+  if (status.ok()) status = NeedsLineCount(settings) ? stream.CountLines() : stream.Probe();
+  EXPECT_TRUE(status.ok()) << status.message();
+  return SplitEngine::Split(stream, settings);
+}
 
 // Settings with one mode on.
 inline SplitSettings BySize(int kb) {
@@ -38,29 +92,35 @@ inline std::vector<std::string> Lines(int count, std::size_t length, char fill =
   return std::vector<std::string>(static_cast<std::size_t>(count), std::string(length, fill));
 }
 
+// `count` lines of `length` bytes each, each ended by CR LF.
+inline std::string CrLfText(int count, std::size_t length, char fill = 'x') {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += std::string(length, fill) + "\r\n";
+  return text;
+}
+
 inline std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
 
+// Splits novel.txt in a temporary folder through the feeder of the test's
+// parameter (kDocument for plain fixtures).
 class SplitFixture : public ::testing::Test {
  protected:
-  // Writes `lines` (each ended by `ending`) as novel.txt and loads it.
+  // Writes `lines` (each ended by `ending`) as novel.txt.
   void LoadLines(const std::vector<std::string>& lines, const std::string& ending = "\r\n") {
     std::string text;
     for (const std::string& line : lines) text += line + ending;
     LoadBytes(text);
   }
-  void LoadBytes(const std::string& bytes) {
-    source_ = dir_.Write("novel.txt", bytes);
-    ASSERT_TRUE(doc_.Load(source_, "novel.txt").ok());
-  }
-  // Runs the split and keeps its report.
+  void LoadBytes(const std::string& bytes) { source_ = dir_.Write("novel.txt", bytes); }
+  // Runs the split of novel.txt through the feeder and keeps its report.
   const SplitReport& Split(const SplitSettings& settings) {
-    report_ = SplitEngine::Split(doc_, settings);
+    report_ = SplitThrough(feeder_, source_, "novel.txt", settings, StreamOptionsFor(feeder_));
     return report_;
   }
-  std::string Part(int k) const { return dir_.File("novel" + std::to_string(k) + ".txt"); }
+  std::string Part(int k) const { return PartPath(dir_.File("novel.txt"), k); }
   // Checks that report_.parts names parts 1, 2, ... in order with their
   // lengths and line counts on disk.
   void ExpectReportedPartsOnDisk() const {
@@ -92,11 +152,19 @@ class SplitFixture : public ::testing::Test {
     return counts;
   }
 
+  Feeder feeder_ = Feeder::kDocument;
   TempDir dir_;
   std::string source_;
-  SourceDocument doc_;
   SplitReport report_;
 };
+
+// A SplitFixture run once with every feeder.
+class FeederTest : public SplitFixture, public ::testing::WithParamInterface<Feeder> {
+ protected:
+  FeederTest() { feeder_ = GetParam(); }
+};
+
+inline std::string FeederTestName(const ::testing::TestParamInfo<Feeder>& info) { return FeederName(info.param); }
 
 }  // namespace vellumtide::testing
 
