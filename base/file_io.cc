@@ -55,10 +55,6 @@ Status OpenForReading(const std::string& path, UniqueFd* fd, std::uint64_t* leng
   return Status::OK();
 }
 
-namespace {
-
-// Reads up to `size` bytes from `fd` into `out`, fewer only when the file
-// ends first; `*got` tells how many.
 Status ReadFully(int fd, char* out, std::size_t size, std::size_t* got, const std::string& path) {
   std::size_t done = 0;
   while (done < size) {
@@ -75,6 +71,8 @@ Status ReadFully(int fd, char* out, std::size_t size, std::size_t* got, const st
   *got = done;
   return Status::OK();
 }
+
+namespace {
 
 // A file of unknown length is read in pieces of at least this size.
 constexpr std::size_t kSmallestRead = 64 * 1024;

@@ -42,6 +42,11 @@ class UniqueFd {
 // file get an error instead of reading a directory.
 Status OpenForReading(const std::string& path, UniqueFd* fd, std::uint64_t* length);
 
+// Reads up to `size` bytes from `fd` into `out`, fewer only when the file
+// ends first; `*got` tells how many (also on failure). `path` names the
+// file in an error.
+Status ReadFully(int fd, char* out, std::size_t size, std::size_t* got, const std::string& path);
+
 // Reads `fd` from where it stands to the end of the file into `*buffer`,
 // from the buffer's start, and sets `*size` to the number of bytes read;
 // `path` names the file in an error. `expected` is the length the file is

@@ -17,8 +17,8 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // returns the LF's position, or kNone with `*i` at the bytes left over.
 // Notes the first byte `pattern` matches in `*match` (unless already set).
 template <typename V>
-[[gnu::always_inline]] inline std::size_t CopyVectors(const char* p, std::size_t n, char* out, const BytePattern& pattern, std::size_t* i,
-                        std::size_t* match) {
+[[gnu::always_inline]] inline std::size_t CopyVectors(const char* p, std::size_t n, char* out,
+                                                     const BytePattern& pattern, std::size_t* i, std::size_t* match) {
   const typename V::Bytes line_feed = V::Splat('\n');
   const typename V::Bytes and_mask = V::Splat(pattern.and_mask), and_value = V::Splat(pattern.and_value);
   const typename V::Bytes or_mask = V::Splat(pattern.or_mask), or_value = V::Splat(pattern.or_value);

@@ -24,5 +24,17 @@ best() {  # best of RUNS wall times of "${@:2}" in seconds, after running "$1" (
   echo "$best"
 }
 
+best_cpu() {  # like best, but the processor time (user + system) of "${@:2}": steadier on a busy machine
+  local setup=$1 best= t
+  shift
+  for _ in 1 2 3; do
+    sh -c "$setup"; sync
+    /usr/bin/time -f '%U %S' -o "$work/.cpu" "$@" >/dev/null 2>&1 || true
+    t=$(awk '{ print $1 + $2 }' "$work/.cpu")
+    best=$(awk -v t="$t" -v b="$best" 'BEGIN { print (b == "" || t < b) ? t : b }')
+  done
+  echo "$best"
+}
+
 # Returns a / b with two decimals.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }

@@ -1,6 +1,8 @@
-// Writes a GBK-like novel to stdout for the benchmarks: CR LF lines of
-// random GB2312 characters and some ASCII, lengths spread over a range.
-//   gen_gbk_text LINES [MIN_LEN MAX_LEN] [--chapters EVERY] [--phonetic EVERY] [--seed N]
+// Writes a GBK novel to stdout for the benchmarks: CR LF lines of random
+// GB2312 characters and some ASCII, lengths spread over a range. Chapters
+// are "$第N章 …" line starts (--chapters) or short "第N章 …" heading lines
+// of their own (--headings).
+//   gen_gbk_text LINES [MIN_LEN MAX_LEN] [--chapters EVERY] [--headings EVERY] [--phonetic EVERY] [--seed N]
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,15 +23,18 @@ std::uint32_t Next() {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s LINES [MIN_LEN MAX_LEN] [--chapters N] [--phonetic N] [--seed N]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s LINES [MIN_LEN MAX_LEN] [--chapters N] [--headings N] [--phonetic N] [--seed N]\n",
+                 argv[0]);
     return 2;
   }
   const long lines = std::atol(argv[1]);
-  long min_len = 20, max_len = 200, chapters = 0, phonetic = 0;
+  long min_len = 20, max_len = 200, chapters = 0, headings = 0, phonetic = 0;
   int positional = 0;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--chapters") == 0 && i + 1 < argc) {
       chapters = std::atol(argv[++i]);
+    } else if (std::strcmp(argv[i], "--headings") == 0 && i + 1 < argc) {
+      headings = std::atol(argv[++i]);
     } else if (std::strcmp(argv[i], "--phonetic") == 0 && i + 1 < argc) {
       phonetic = std::atol(argv[++i]);
     } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
@@ -44,9 +49,13 @@ int main(int argc, char** argv) {
   std::string out;
   out.reserve(1 << 22);
   for (long n = 0; n < lines; ++n) {
-    const long length = min_len + static_cast<long>(Next() % static_cast<std::uint32_t>(max_len - min_len + 1));
+    long length = min_len + static_cast<long>(Next() % static_cast<std::uint32_t>(max_len - min_len + 1));
     std::string line;
     if (chapters > 0 && n % chapters == 0) line += "$\xb5\xda" + std::to_string(n / chapters + 1) + "\xd5\xc2 ";  // "第N章" in GBK
+    if (headings > 0 && n % headings == 0) {
+      line += "\xb5\xda" + std::to_string(n / headings + 1) + "\xd5\xc2 ";  // "第N章 " and a short title
+      length = static_cast<long>(line.size()) + 8 + static_cast<long>(Next() % 12);
+    }
     while (static_cast<long>(line.size()) + 1 < length) {
       const std::uint32_t r = Next();
       if (phonetic > 0 && r % static_cast<std::uint32_t>(phonetic) == 0 && line.size() + 14 < static_cast<std::size_t>(length)) {
@@ -54,8 +63,11 @@ int main(int argc, char** argv) {
       } else if (r % 16 == 0) {
         line += static_cast<char>('!' + r % 90);
       } else {
-        line += static_cast<char>(0xB0 + (r >> 8) % 0x48);
-        line += static_cast<char>(0xA1 + (r >> 16) % 0x5E);
+        const unsigned lead = 0xB0 + (r >> 8) % 0x48;
+        unsigned trail = 0xA1 + (r >> 16) % 0x5E;
+        if (lead == 0xD7 && trail >= 0xFA) trail -= 0x10;  // D7FA-D7FE hold no character
+        line += static_cast<char>(lead);
+        line += static_cast<char>(trail);
       }
     }
     out += line;

@@ -1,4 +1,4 @@
-// vellumtide-cli convert FILE... [--json]
+// vellumtide-cli convert FILE... [--encoding E] [--chapters R] [--simplify S] [--json]
 #include <iostream>
 #include <memory>
 #include <string>
@@ -7,9 +7,11 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/messages.h"
+#include "cli/text_options.h"
 #include "kyd/kyd_writer.h"
 #include "kyd/rare_chars.h"
 #include "kyd/scramble.h"
+#include "text/novel_file.h"
 
 namespace vellumtide::cli {
 namespace {
@@ -30,24 +32,28 @@ std::vector<std::string> WarningsFor(const KydWriteResult& result) {
 Command AddConvertCommand(CLI::App& app) {
   struct Options {
     std::vector<std::string> files;
+    TextOptions text;
     bool json = false;
   };
   auto options = std::make_shared<Options>();
   CLI::App* sub = app.add_subcommand(
-      "convert", "Convert GBK text files into .kyd e-books beside them (SOURCE_DATE_EPOCH fixes the time)");
-  sub->add_option("FILE", options->files, "GBK text files")->required();
+      "convert", "Convert text files into .kyd e-books beside them (SOURCE_DATE_EPOCH fixes the time)");
+  sub->add_option("FILE", options->files, "Text files (GBK, GB18030, UTF-8, UTF-16 or Big5)")->required();
+  AddTextOptions(sub, &options->text, true, true);
   sub->add_flag("--json", options->json, "Print one JSON object");
 
   return {sub, [options, sub]() {
             const ScrambleClock clock = ClockFromEnvironment(sub);
+            const ChapterRule rule = ChapterRuleOf(options->text, sub);
             // Messages go to stdout unless stdout is reserved for the JSON.
             std::ostream& messages = options->json ? std::cerr : std::cout;
             const RareCharMap map;
-            KydBatchWriter writer(map, clock);
+            NovelConverter converter(map, DecodeOptionsOf(options->text), rule, clock);
             nlohmann::json converted = nlohmann::json::array();
             nlohmann::json failed = nlohmann::json::array();
             for (const std::string& file : options->files) {
-              const KydWriteResult result = writer.Write(file);
+              const NovelConversion done = converter.Convert(file);
+              const KydWriteResult& result = done.kyd;
               if (!result.ok()) {
                 const std::string reason = ConvertFailureReason(file, result);
                 std::cerr << kMsgCreateFailed << ' ' << file << " (" << reason << ")\n";
@@ -56,13 +62,19 @@ Command AddConvertCommand(CLI::App& app) {
               }
               const std::vector<std::string> warnings = WarningsFor(result);
               messages << result.output_path << '\n';
+              const std::string summary = TextSummary(done.text, done.chapter_rule, done.chapters_found, true);
+              if (!summary.empty()) messages << file << ": " << summary << '\n';
               for (const std::string& warning : warnings) {
                 std::cerr << "warning: " << file << ": " << warning << '\n';
               }
               converted.push_back({{"input", file},
                                    {"output", result.output_path},
                                    {"chapters", result.chapters},
-                                   {"warnings", warnings}});
+                                   {"warnings", warnings},
+                                   {"encoding", EncodingName(done.text.encoding)},
+                                   {"chapter_rule", ChapterRuleName(done.chapter_rule)},
+                                   {"simplified", done.text.simplified},
+                                   {"lost", LostJson(done.text.losses)}});
             }
             if (!converted.empty()) messages << kMsgConvertSucceeded << '\n';
             messages.flush();

@@ -4,10 +4,12 @@
 
 #include <iostream>
 
+#include "base/file_io.h"
 #include "base/path_rules.h"
 #include "cli/messages.h"
 #include "split/source_document.h"
 #include "split/stream_source.h"
+#include "text/encoding.h"
 
 namespace vellumtide::cli {
 namespace {
@@ -20,18 +22,59 @@ bool ReportSourceFailure(const std::string& path, bool opened) {
   return false;
 }
 
-}  // namespace
-
-bool LoadSource(const std::string& path, SourceDocument* doc) {
+// Loads the bytes of `path` as they stand into `*doc`.
+bool LoadWhole(const std::string& path, SourceDocument* doc) {
   if (doc->Load(path, std::string(FileNameOf(path))).ok()) return true;
   return ReportSourceFailure(path, doc->opened());
 }
 
-bool CountSource(const std::string& path, StreamSource* source) {
-  if (!source->Open(path).ok()) return ReportSourceFailure(path, /*opened=*/false);
-  if (!source->CountLines().ok()) return ReportSourceFailure(path, /*opened=*/true);
+}  // namespace
+
+bool LoadSource(const std::string& path, const DecodeOptions& options, const ChapterRule& rule,
+                SourceDocument* doc, NovelText* novel) {
+  {
+    UniqueFd fd;
+    std::uint64_t length = 0;
+    if (!OpenForReading(path, &fd, &length).ok()) {
+      std::cerr << kMsgErrorFile << '\n';
+      return false;
+    }
+  }
+  *novel = ReadNovel(path, options, rule);
+  if (!novel->ok()) {
+    std::cerr << kMsgErrorFile << '\n'
+              << (novel->text.status.code() == StatusCode::kCorruption ? novel->text.status.message()
+                                                                       : path + ": the text could not be read")
+              << '\n';
+    return false;
+  }
+  const Status loaded = doc->LoadText(path, std::string(FileNameOf(path)), novel->text.gbk);
+  novel->text.gbk = std::string();
+  if (!loaded.ok()) {
+    std::cerr << kMsgErrorFile << '\n' << path << ": the text could not be read\n";
+    return false;
+  }
   return true;
 }
+
+bool ReadsAsGbk(const std::string& path, const DecodeOptions& options) {
+  if (options.simplify == SimplifyMode::kYes) return false;
+  if (options.encoding) return *options.encoding == Encoding::kGbk;
+  // A pipe gives its bytes once: it is not read ahead here.
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
+  std::string head;
+  UniqueFd fd;
+  std::uint64_t length = 0;
+  if (!OpenForReading(path, &fd, &length).ok()) return true;  // the split says why
+  head.resize(kDetectionWindow);
+  std::size_t got = 0;
+  if (!ReadFully(fd.get(), head.data(), head.size(), &got, path).ok()) return true;
+  head.resize(got);
+  const EncodingGuess guess = DetectEncoding(head, got < kDetectionWindow);
+  return guess.encoding == Encoding::kGbk && !guess.undecided && !guess.binary;
+}
+
 
 bool SplitSource(const std::string& path, const SplitSettings& settings, SplitReport* report) {
   // A pipe or a device gives its bytes once, to one opening: it is not
@@ -48,7 +91,7 @@ bool SplitSource(const std::string& path, const SplitSettings& settings, SplitRe
     }
   }
   SourceDocument doc;
-  if (!LoadSource(path, &doc)) return false;
+  if (!LoadWhole(path, &doc)) return false;
   *report = SplitEngine::Split(doc, settings);
   return true;
 }

@@ -7,6 +7,9 @@
 
 #include "split/split_engine.h"
 #include "split/split_report.h"
+#include "text/chapters.h"
+#include "text/novel_decoder.h"
+#include "text/novel_file.h"
 
 namespace vellumtide {
 class SourceDocument;
@@ -15,13 +18,17 @@ class StreamSource;
 
 namespace vellumtide::cli {
 
-// Loads `path` into `*doc`. On failure prints the reason on stderr ("error
-// file!" when the file cannot be opened) and returns false.
-bool LoadSource(const std::string& path, SourceDocument* doc);
+// Reads `path` as a novel with `options` into `*doc` (its GBK text) and
+// `*novel` (what decoding found, its text released, and the chapters under
+// `rule`). On failure prints the reason on stderr ("error file!" alone
+// when the file cannot be opened) and returns false.
+bool LoadSource(const std::string& path, const DecodeOptions& options, const ChapterRule& rule,
+                SourceDocument* doc, NovelText* novel);
 
-// Opens `path` as `*source` and counts its lines. On failure prints the
-// reason as LoadSource does and returns false.
-bool CountSource(const std::string& path, StreamSource* source);
+// Returns whether the file at `path`, read with `options`, is a GBK text
+// taken as it stands (given as GBK, or detected so from its first bytes,
+// and not to be simplified), so that it can be cut as it is read.
+bool ReadsAsGbk(const std::string& path, const DecodeOptions& options);
 
 // Splits the file at `path` with `settings` into `*report`: a regular file is
 // read as it goes, anything else (a pipe, a device) is loaded whole first.

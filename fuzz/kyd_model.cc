@@ -89,7 +89,8 @@ std::string ModelNormalise(std::string_view line, bool* saw_marker) {
   return out;
 }
 
-std::string ModelReplaceRare(std::string_view line) {
+std::string ModelReplaceRare(std::string_view line, std::size_t* blanked) {
+  std::size_t blanks = 0;
   std::string out(line);
   std::size_t i = 0;
   while (i < out.size()) {
@@ -100,6 +101,7 @@ std::string ModelReplaceRare(std::string_view line) {
     }
     if (i + 1 == out.size()) {
       out[i] = ' ';
+      ++blanks;
       break;
     }
     const unsigned char t = At(out, i + 1);
@@ -110,10 +112,12 @@ std::string ModelReplaceRare(std::string_view line) {
         out[i + 1] = static_cast<char>(found->second & 0xFF);
       } else {
         out[i] = out[i + 1] = ' ';
+        ++blanks;
       }
     }
     i += 2;
   }
+  if (blanked != nullptr) *blanked += blanks;
   return out;
 }
 

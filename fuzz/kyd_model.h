@@ -24,8 +24,9 @@ std::string ModelNormalise(std::string_view line, bool* saw_marker);
 
 // Returns `line` with every two-byte character that has a byte of 0xA0 or
 // less replaced by its rare-character code, or by two spaces when the table
-// lacks it; a lead byte at the very end becomes one space.
-std::string ModelReplaceRare(std::string_view line);
+// lacks it; a lead byte at the very end becomes one space. Adds the number
+// of characters and lead bytes made blank to `*blanked` when given.
+std::string ModelReplaceRare(std::string_view line, std::size_t* blanked = nullptr);
 
 // Returns whether every character of `line` (a byte above 0x80 and the byte
 // after it) has both bytes 0xA1 or more and no lead byte ends the line.

@@ -7,11 +7,10 @@
 #include <string>
 #include <string_view>
 
-namespace vellumtide {
+#include "base/iconv_converter.h"
+#include "base/utf8.h"
 
-// Returns whether `bytes` is well-formed UTF-8 (no overlong forms, no
-// surrogates, nothing above U+10FFFF).
-bool IsValidUtf8(std::string_view bytes);
+namespace vellumtide {
 
 // Returns `name` as GBK bytes for the reader: a name that is valid UTF-8 is
 // converted, each character GBK lacks becoming "?"; any other name is
@@ -25,6 +24,16 @@ std::optional<std::string> GbkToUtf8(std::string_view gbk);
 // Returns `gbk` decoded to UTF-8, each character or byte that does not
 // decode shown as U+FFFD.
 std::string GbkToUtf8Lossy(std::string_view gbk);
+
+// Appends `gbk` decoded as GbkToUtf8Lossy decodes it to `*utf8`, through
+// `converter` (GBK to UTF-8, kept open for many calls; null or invalid
+// when the system lacks it: then every byte above 0x7F shows as U+FFFD).
+void AppendGbkAsUtf8(IconvConverter* converter, std::string_view gbk, std::string* utf8);
+
+// Returns `line` (GBK, without its line end) less its leading and trailing
+// blanks: spaces, tabs, CRs and ideographic spaces (A1 A1). Characters are
+// walked from the start, so a trail byte never counts as a blank.
+std::string_view TrimGbkBlanks(std::string_view line);
 
 }  // namespace vellumtide
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/line_reader.h"
+#include "kyd/gbk_text.h"
 #include "kyd/line_normaliser.h"
 #include "base/simd.h"
 
@@ -76,7 +77,8 @@ void PutTitle(std::string_view title, std::string* out) {
 
 }  // namespace
 
-void ConvertText(std::string_view bytes, const RareCharMap& map, KydContent* book, std::size_t front_room) {
+void ConvertText(std::string_view bytes, const RareCharMap& map, KydContent* book, std::size_t front_room,
+                 const std::vector<std::size_t>* heading_lines) {
   LineReader lines(bytes);
   const std::string_view text = lines.text();
   book->chapters.clear();
@@ -84,7 +86,15 @@ void ConvertText(std::string_view bytes, const RareCharMap& map, KydContent* boo
   // their own size; a line with phonetic runs may need more.
   ContentBuilder content(&book->buffer, front_room, text.size() + text.size() / 16 + 64);
   book->start = front_room;
+  std::size_t line_number = 0;
+  std::size_t next_heading = 0;  // in *heading_lines
   while (!lines.AtEnd()) {
+    bool heading = false;
+    if (heading_lines != nullptr) {
+      while (next_heading < heading_lines->size() && (*heading_lines)[next_heading] < line_number) ++next_heading;
+      heading = next_heading < heading_lines->size() && (*heading_lines)[next_heading] == line_number;
+    }
+    ++line_number;
     char* out = content.Reserve(1 + text.size() - lines.position());
     if (content.size() > 0) {
       *out++ = '\n';  // for now; see below
@@ -94,8 +104,8 @@ void ConvertText(std::string_view bytes, const RareCharMap& map, KydContent* boo
     std::string_view line = lines.CopyNext(out, kMarkerBytes, &first_bracket);
     // A leading "$" comes through both conversions unchanged, and the rest
     // of the line converts as if it stood alone, so the "$" is dropped
-    // before converting.
-    const bool chapter = !line.empty() && line.front() == '$';
+    // before converting. With heading lines given, "$" is an ordinary byte.
+    const bool chapter = heading_lines == nullptr && !line.empty() && line.front() == '$';
     if (chapter) {
       line.remove_prefix(1);
       std::memmove(out, out + 1, line.size());
@@ -107,6 +117,13 @@ void ConvertText(std::string_view bytes, const RareCharMap& map, KydContent* boo
       length = NormaliseCopiedLine(line, first_bracket, out);
     }
     if (chapter && length > 0) book->chapters.push_back({content.size(), length});
+    if (heading) {
+      const std::string_view converted(out, length);
+      const std::string_view title = TrimGbkBlanks(converted);
+      if (!title.empty()) {
+        book->chapters.push_back({content.size() + static_cast<std::size_t>(title.data() - out), title.size()});
+      }
+    }
     content.Commit(length);
   }
   book->end = content.end();
@@ -182,9 +199,9 @@ std::string EncodeTableHead(std::span<const KydTableEntry> entries, std::string_
 }
 
 std::string BuildPlainLayout(std::string_view text, std::string_view title, const RareCharMap& map,
-                             ChapterTableInfo* info) {
+                             ChapterTableInfo* info, const std::vector<std::size_t>* heading_lines) {
   KydContent book;
-  ConvertText(text, map, &book);
+  ConvertText(text, map, &book, 0, heading_lines);
   ChapterTableInfo ignored;
   std::string layout = EncodeLayoutHead(book, title, info != nullptr ? info : &ignored);
   layout += book.content();

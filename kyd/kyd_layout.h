@@ -59,8 +59,15 @@ struct KydContent {
 // "$" loses it and, when anything remains, becomes a chapter. The content
 // is put `front_room` bytes into book->buffer; the buffer's memory is
 // reused.
+//
+// With `heading_lines`, the chapters are those lines instead (numbers from
+// 0 in the order above, ascending; "$" is then an ordinary byte): each
+// stays in the content as it is, and its chapter, titled with the
+// converted line less its leading and trailing blanks (see
+// TrimGbkBlanks), begins at that title. A heading line that is all blanks
+// makes no chapter; an empty list makes none at all.
 void ConvertText(std::string_view bytes, const RareCharMap& map, KydContent* book,
-                 std::size_t front_room = 0);
+                 std::size_t front_room = 0, const std::vector<std::size_t>* heading_lines = nullptr);
 
 // What went into a chapter table.
 struct ChapterTableInfo {
@@ -93,10 +100,12 @@ struct KydTableEntry {
 std::string EncodeTableHead(std::span<const KydTableEntry> entries, std::string_view content,
                             std::string_view title, ChapterTableInfo* info);
 
-// Returns the whole plain layout for `text` and `title`: ConvertText, then
-// EncodeLayoutHead, then the content. `info` may be null.
+// Returns the whole plain layout for `text` and `title`: ConvertText (with
+// `heading_lines`), then EncodeLayoutHead, then the content. `info` may be
+// null.
 std::string BuildPlainLayout(std::string_view text, std::string_view title, const RareCharMap& map,
-                             ChapterTableInfo* info = nullptr);
+                             ChapterTableInfo* info = nullptr,
+                             const std::vector<std::size_t>* heading_lines = nullptr);
 
 }  // namespace vellumtide
 

@@ -34,17 +34,31 @@ KydBatchWriter::~KydBatchWriter() = default;
 
 KydWriteResult KydBatchWriter::Write(const std::string& path) {
   try {
-    return Convert(path);
+    return Convert(path, nullptr, nullptr);
   } catch (const std::bad_alloc&) {
-    KydWriteResult result;
-    result.output_path = path.empty() ? std::string() : KydOutputPath(path);
-    result.failure = KydFailure::kNoMemory;
-    result.status = Status::FromErrno(path, ENOMEM);
-    return result;
+    return OutOfMemory(path);
   }
 }
 
-KydWriteResult KydBatchWriter::Convert(const std::string& path) {
+KydWriteResult KydBatchWriter::WriteText(const std::string& path, std::string_view text,
+                                         const std::vector<std::size_t>* heading_lines) {
+  try {
+    return Convert(path, &text, heading_lines);
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory(path);
+  }
+}
+
+KydWriteResult KydBatchWriter::OutOfMemory(const std::string& path) {
+  KydWriteResult result;
+  result.output_path = path.empty() ? std::string() : KydOutputPath(path);
+  result.failure = KydFailure::kNoMemory;
+  result.status = Status::FromErrno(path, ENOMEM);
+  return result;
+}
+
+KydWriteResult KydBatchWriter::Convert(const std::string& path, const std::string_view* text,
+                                       const std::vector<std::size_t>* heading_lines) {
   KydWriteResult result;
   if (path.empty()) {
     result.failure = KydFailure::kNoInput;
@@ -53,13 +67,16 @@ KydWriteResult KydBatchWriter::Convert(const std::string& path) {
   }
   result.output_path = KydOutputPath(path);
 
-  Status status = ReadWholeFile(path, &input_, &input_size_);
-  if (!status.ok()) {
-    result.failure = KydFailure::kCannotRead;
-    result.status = std::move(status);
-    return result;
+  if (text == nullptr) {
+    Status status = ReadWholeFile(path, &input_, &input_size_);
+    if (!status.ok()) {
+      result.failure = KydFailure::kCannotRead;
+      result.status = std::move(status);
+      return result;
+    }
   }
-  ConvertText(std::string_view(input_.data(), input_size_), map_, &book_, kFrontRoom);
+  const std::string_view input = text != nullptr ? *text : std::string_view(input_.data(), input_size_);
+  ConvertText(input, map_, &book_, kFrontRoom, heading_lines);
 
   ChapterTableInfo info;
   const std::string head = EncodeLayoutHead(book_, KydFileTitle(path), &info);
@@ -78,7 +95,7 @@ KydWriteResult KydBatchWriter::Convert(const std::string& path) {
   result.time = clock_.Now();
   ScrambleInPlace(stored, stored_size, result.time);
 
-  status = ReplaceFileAtomically(result.output_path, std::string_view(stored, stored_size));
+  const Status status = ReplaceFileAtomically(result.output_path, std::string_view(stored, stored_size));
   if (!status.ok()) {
     result.failure = KydFailure::kCannotWrite;
     result.status = std::move(status);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/large_buffer.h"
 #include "base/status.h"
@@ -82,9 +83,18 @@ class KydBatchWriter {
   // Converts `path` exactly as KydWriter does, reading the clock once.
   KydWriteResult Write(const std::string& path);
 
+  // Converts `text`, the GBK text of the file at `path` (decoded from it),
+  // as Write converts the file's bytes, into the same output; with
+  // `heading_lines`, those lines are the chapters (see ConvertText).
+  KydWriteResult WriteText(const std::string& path, std::string_view text,
+                           const std::vector<std::size_t>* heading_lines = nullptr);
+
  private:
-  // Write, less the handling of memory exhaustion.
-  KydWriteResult Convert(const std::string& path);
+  // Converts `text` (the input's bytes when null, read first) for `path`,
+  // less the handling of memory exhaustion.
+  KydWriteResult Convert(const std::string& path, const std::string_view* text,
+                         const std::vector<std::size_t>* heading_lines);
+  static KydWriteResult OutOfMemory(const std::string& path);
 
   const RareCharMap& map_;
   ScrambleClock clock_;

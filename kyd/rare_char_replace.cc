@@ -8,9 +8,12 @@
 // the runs of high ones; the one fact carried from block to block is
 // whether the block's first byte is the trail byte of a lead byte at the end
 // of the block before. GBK text almost never needs more than that.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "kyd/rare_chars.h"
 #include "base/simd.h"
@@ -88,6 +91,49 @@ Mask OddRunEnds(Mask bits, bool* to_end) {
   return (even_carries & ~bits & ~kEven) | (odd_carries & ~bits & kEven);
 }
 
+// What the walk does with the characters it settles. ReplaceAction
+// rewrites them in place; CountAction only counts the blanks (and never
+// writes).
+class ReplaceAction {
+ public:
+  static constexpr bool kWrites = true;
+  explicit ReplaceAction(const RareCharMap& map) : map_(map) {}
+
+  // A lead byte without a trail byte.
+  void LoneLead(unsigned char* lead) { *lead = ' '; }
+  // A character with a byte of 0xA0 or less.
+  void Pair(unsigned char* lead, unsigned char* trail) {
+    const std::uint16_t code = map_.Find(*lead, *trail);
+    *lead = code != 0 ? static_cast<unsigned char>(code >> 8) : ' ';
+    *trail = code != 0 ? static_cast<unsigned char>(code & 0xFF) : ' ';
+  }
+
+ private:
+  const RareCharMap& map_;
+};
+
+class CountAction {
+ public:
+  static constexpr bool kWrites = false;
+  CountAction(const RareCharMap& map, std::size_t max_examples, BlankedChars* blanked)
+      : map_(map), max_examples_(max_examples), blanked_(blanked) {}
+
+  void LoneLead(unsigned char*) { ++blanked_->count; }
+  void Pair(unsigned char* lead, unsigned char* trail) {
+    if (map_.Find(*lead, *trail) != 0) return;
+    ++blanked_->count;
+    std::vector<std::uint16_t>& examples = blanked_->examples;
+    if (examples.size() == max_examples_) return;
+    const std::uint16_t code = static_cast<std::uint16_t>(*lead << 8 | *trail);
+    if (std::find(examples.begin(), examples.end(), code) == examples.end()) examples.push_back(code);
+  }
+
+ private:
+  const RareCharMap& map_;
+  const std::size_t max_examples_;
+  BlankedChars* blanked_;
+};
+
 // What a block hands on to the next one.
 struct Carry {
   bool pending = false;   // its last byte is a lead byte not yet settled
@@ -97,10 +143,12 @@ struct Carry {
 // The walk over one buffer. With `kLfEndsLines`, the buffer holds lines
 // separated by LF bytes, each walked as if alone: a lead byte right before
 // an LF is a lone lead byte, and the LF stays.
-template <bool kLfEndsLines, BlockMasks (*MasksOfBlock)(const unsigned char*) = MasksOf>
+// `Action` (ReplaceAction or CountAction) decides what becomes of the
+// characters found.
+template <bool kLfEndsLines, typename Action, BlockMasks (*MasksOfBlock)(const unsigned char*) = MasksOf>
 class RareCharWalk {
  public:
-  RareCharWalk(unsigned char* p, std::size_t size, const RareCharMap& map) : p_(p), size_(size), map_(map) {}
+  RareCharWalk(unsigned char* p, std::size_t size, Action& action) : p_(p), size_(size), action_(action) {}
 
   void Run() {
     std::size_t block = 0;
@@ -115,8 +163,8 @@ class RareCharWalk {
     unsigned char tail[kBlock];
     std::memset(tail, ' ', kBlock);
     std::memcpy(tail, p_ + block, n);
-    if (PassBlock(tail, p_ + block - 1, n, carry, true).pending) tail[n - 1] = ' ';
-    std::memcpy(p_ + block, tail, n);
+    if (PassBlock(tail, p_ + block - 1, n, carry, true).pending) action_.LoneLead(&tail[n - 1]);
+    if constexpr (Action::kWrites) std::memcpy(p_ + block, tail, n);
   }
 
  private:
@@ -125,14 +173,10 @@ class RareCharWalk {
   // the line).
   bool Settle(unsigned char* lead, unsigned char* trail) const {
     if (kLfEndsLines && *trail == '\n') {
-      *lead = ' ';  // a lead byte at the end of its line
+      action_.LoneLead(lead);  // a lead byte at the end of its line
       return false;
     }
-    if (*lead <= 0xA0 || *trail <= 0xA0) {
-      const std::uint16_t code = map_.Find(*lead, *trail);
-      *lead = code != 0 ? static_cast<unsigned char>(code >> 8) : ' ';
-      *trail = code != 0 ? static_cast<unsigned char>(code & 0xFF) : ' ';
-    }
+    if (*lead <= 0xA0 || *trail <= 0xA0) action_.Pair(lead, trail);
     return true;
   }
 
@@ -182,9 +226,9 @@ class RareCharWalk {
   }
 
   // Handles a lead byte that is the last real byte of a block.
-  static Carry LeadAtEnd(unsigned char* lead, bool last) {
+  Carry LeadAtEnd(unsigned char* lead, bool last) const {
     if (last) {
-      *lead = ' ';  // no trail byte at all
+      action_.LoneLead(lead);  // no trail byte at all
       return {};
     }
     return {true, *lead <= 0xA0};
@@ -192,7 +236,7 @@ class RareCharWalk {
 
   unsigned char* const p_;
   const std::size_t size_;
-  const RareCharMap& map_;
+  Action& action_;
 };
 
 #ifdef VELLUMTIDE_AVX2
@@ -201,26 +245,27 @@ __attribute__((target("avx2"))) BlockMasks MasksOfAvx2(const unsigned char* p) {
 }
 
 // The walk with AVX2 masks, everything inlined into code built for AVX2.
-template <bool kLfEndsLines>
-__attribute__((target("avx2"), flatten)) void RunAvx2(unsigned char* p, std::size_t size,
-                                                      const RareCharMap& map) {
-  RareCharWalk<kLfEndsLines, MasksOfAvx2>(p, size, map).Run();
+template <bool kLfEndsLines, typename Action>
+__attribute__((target("avx2"), flatten)) void RunAvx2(unsigned char* p, std::size_t size, Action& action) {
+  RareCharWalk<kLfEndsLines, Action, MasksOfAvx2>(p, size, action).Run();
 }
 #endif
 
-template <bool kLfEndsLines>
-void RunWalk(char* data, std::size_t size, const RareCharMap& map) {
+// REQUIRES: an Action that does not write may be given read-only `data`.
+template <bool kLfEndsLines, typename Action>
+void RunWalk(char* data, std::size_t size, Action& action) {
   unsigned char* p = reinterpret_cast<unsigned char*>(data);
 #ifdef VELLUMTIDE_AVX2
-  if (simd::HasAvx2()) return RunAvx2<kLfEndsLines>(p, size, map);
+  if (simd::HasAvx2()) return RunAvx2<kLfEndsLines>(p, size, action);
 #endif
-  RareCharWalk<kLfEndsLines>(p, size, map).Run();
+  RareCharWalk<kLfEndsLines, Action>(p, size, action).Run();
 }
 
 }  // namespace
 
 void ReplaceRareChars(char* data, std::size_t size, const RareCharMap& map) {
-  RunWalk<false>(data, size, map);
+  ReplaceAction action(map);
+  RunWalk<false>(data, size, action);
 }
 
 void ReplaceRareChars(std::string* line, const RareCharMap& map) {
@@ -228,7 +273,16 @@ void ReplaceRareChars(std::string* line, const RareCharMap& map) {
 }
 
 void ReplaceRareCharsInLines(char* data, std::size_t size, const RareCharMap& map) {
-  RunWalk<true>(data, size, map);
+  ReplaceAction action(map);
+  RunWalk<true>(data, size, action);
+}
+
+BlankedChars CountBlankedChars(std::string_view text, const RareCharMap& map, std::size_t max_examples) {
+  BlankedChars blanked;
+  CountAction action(map, max_examples, &blanked);
+  // The counting walk reads only.
+  RunWalk<true>(const_cast<char*>(text.data()), text.size(), action);
+  return blanked;
 }
 
 }  // namespace vellumtide

@@ -10,6 +10,8 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vellumtide {
 
@@ -70,6 +72,21 @@ void ReplaceRareChars(std::string* line, const RareCharMap& map);
 // separated by LF bytes, and each line is rewritten exactly as
 // ReplaceRareChars rewrites it alone. The LF bytes stay.
 void ReplaceRareCharsInLines(char* data, std::size_t size, const RareCharMap& map);
+
+// What ReplaceRareCharsInLines would blank.
+struct BlankedChars {
+  // Characters that would become two spaces, and lead bytes without a
+  // trail byte that would become one.
+  std::uint64_t count = 0;
+  // The distinct codes (lead byte first) of the first characters counted,
+  // in the order met.
+  std::vector<std::uint16_t> examples;
+};
+
+// Returns what ReplaceRareCharsInLines with `map` would blank in `text`
+// (lines separated by LF), keeping at most `max_examples` examples. Reads
+// `text` only.
+BlankedChars CountBlankedChars(std::string_view text, const RareCharMap& map, std::size_t max_examples);
 
 }  // namespace vellumtide
 

@@ -6,7 +6,8 @@
 set -euo pipefail
 
 core=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
-      libbenchmark-dev libcli11-dev nlohmann-json3-dev time)
+      libbenchmark-dev libcli11-dev nlohmann-json3-dev time
+      libuchardet-dev libpcre2-dev libopencc-dev libopencc-data)
 core+=(bash-completion)  # the cli_docs test runs the completion of vellumtide-cli
 gui=(qt6-base-dev libgl-dev fonts-wqy-zenhei)
 # The Debian package and its test (scripts/package.sh, tests/package/).

@@ -1,6 +1,7 @@
 #include "split/source_document.h"
 
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -41,6 +42,23 @@ Status SourceDocument::Load(std::string path, std::string file_name) {
     status = ReadAll(fd.get(), path_, length, &bytes, &size);
     if (!status.ok()) return status;
     return IndexLines(std::move(bytes), size);
+  } catch (const std::bad_alloc&) {
+    return Status::FromErrno(path_, ENOMEM);
+  }
+}
+
+Status SourceDocument::LoadText(std::string path, std::string file_name, std::string_view text) {
+  path_ = std::move(path);
+  file_name_ = std::move(file_name);
+  opened_ = true;
+  byte_length_ = text.size();
+  size_kb_ = SizeInKb(text.size());
+  min_parts_ = MinimumPartCount(text.size());
+  try {
+    LargeBuffer bytes = LargeBuffer::Allocate(text.size());
+    if (!bytes.ok()) return Status::FromErrno(path_, ENOMEM);
+    if (!text.empty()) std::memcpy(bytes.data(), text.data(), text.size());
+    return IndexLines(std::move(bytes), text.size());
   } catch (const std::bad_alloc&) {
     return Status::FromErrno(path_, ENOMEM);
   }

@@ -42,6 +42,14 @@ class SourceDocument {
   // Returns whether the last Load opened the file and took its measures.
   bool opened() const { return opened_; }
 
+  // Takes `text` as the document of the file at `path`, as Load takes the
+  // bytes it reads: the GBK text decoded from a file in another encoding
+  // (for a GBK file, its bytes). The measures are those of `text`, the
+  // lines its lines by the rules above, and opened() is true. Fails when
+  // there is not memory enough or there are too many lines; then the
+  // measures are the new ones and the lines unchanged.
+  Status LoadText(std::string path, std::string file_name, std::string_view text);
+
   std::int32_t size_kb() const { return size_kb_; }
   std::int32_t line_count() const { return static_cast<std::int32_t>(line_ends_.size()); }
   std::int32_t min_parts() const { return min_parts_; }

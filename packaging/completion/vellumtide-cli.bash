@@ -11,19 +11,23 @@ _vellumtide_cli()
 
     # The options of each command.
     local -A options=(
-        [info]="--json"
-        [split]="--size --lines --count --json"
-        [convert]="--json"
+        [info]="--encoding --chapters --simplify --json"
+        [split]="--size --lines --count --encoding --simplify --json"
+        [convert]="--encoding --chapters --simplify --json"
         [inspect]="--json --text --plain"
         [book]="--out --size --dry-run --jobs --json"
     )
     # Options that take a value: "file" completes a file name, "folder" a
-    # folder's, "number" offers nothing.
+    # folder's, "number" and "text" offer nothing, anything else is the list
+    # of choices.
     local -A values=(
         [--size]=number
         [--lines]=number
         [--count]=number
         [--plain]=file
+        [--encoding]="auto gbk gb18030 utf-8 utf-16le utf-16be big5"
+        [--chapters]="auto dollar none"
+        [--simplify]="auto yes no"
         [--out]=folder
         [--jobs]=number
     )
@@ -45,8 +49,12 @@ _vellumtide_cli()
     done
 
     if [[ -v values[$prev] ]]; then
-        [[ ${values[$prev]} == file ]] && _filedir
-        [[ ${values[$prev]} == folder ]] && _filedir -d
+        case ${values[$prev]} in
+            file) _filedir ;;
+            folder) _filedir -d ;;
+            number | text) ;;
+            *) COMPREPLY=($(compgen -W "${values[$prev]}" -- "$cur")) ;;
+        esac
         return
     fi
     $split && return

@@ -20,6 +20,8 @@ using nlohmann::json;
 using testing::RunCli;
 using testing::TempDir;
 
+const json kNothingLost = {{"not_in_gbk", 0}, {"invalid", 0}, {"blanked", 0}, {"examples", json::array()}};
+
 class CliSplitTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -37,15 +39,25 @@ TEST_F(CliSplitTest, InfoPrintsMeasuresWithPageLabels) {
   const auto result = RunCli({"info", source_});
   ASSERT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.out, "文件名称：小说.txt\n文件路径：" + source_ +
-                            "\n文件大小：0 KB\n文件总行数：30 行\n最少分割文件数：1 个\n");
+                            "\n文件大小：0 KB\n文件总行数：30 行\n最少分割文件数：1 个\n"
+                            "文件编码：GBK\n换行符：LF\n章节规则：无\n章节数：0 章\n");
 }
 
 TEST_F(CliSplitTest, InfoJson) {
   const auto result = RunCli({"info", source_, "--json"});
   ASSERT_EQ(result.exit_code, 0) << result.err;
   const json doc = json::parse(result.out);
-  EXPECT_EQ(doc, (json{{"file_name", "小说.txt"}, {"path", source_}, {"size_kb", 0},
-                       {"line_count", 30}, {"min_parts", 1}}));
+  EXPECT_EQ(doc, (json{{"file_name", "小说.txt"},
+                       {"path", source_},
+                       {"size_kb", 0},
+                       {"line_count", 30},
+                       {"min_parts", 1},
+                       {"encoding", "gbk"},
+                       {"simplified", false},
+                       {"line_ends", "lf"},
+                       {"chapter_rule", "none"},
+                       {"chapters", json::array()},
+                       {"lost", kNothingLost}}));
 }
 
 TEST_F(CliSplitTest, SplitPrintsCompletionThenParts) {
@@ -59,8 +71,13 @@ TEST_F(CliSplitTest, SplitPrintsCompletionThenParts) {
 TEST_F(CliSplitTest, SplitWithoutModeUsesSizeThousand) {
   const auto result = RunCli({"split", source_, "--json"});
   ASSERT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_EQ(json::parse(result.out),
-            (json{{"source", source_}, {"parts", {Part(1)}}, {"part_count", 1}, {"message", "切分完成!"}}));
+  EXPECT_EQ(json::parse(result.out), (json{{"source", source_},
+                                            {"parts", {Part(1)}},
+                                            {"part_count", 1},
+                                            {"message", "切分完成!"},
+                                            {"encoding", "gbk"},
+                                            {"simplified", false},
+                                            {"lost", kNothingLost}}));
 }
 
 TEST_F(CliSplitTest, RefusedSplitJsonAndExitStatus) {
@@ -149,7 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"Blank", {"split", "FILE", "--size", " 12"}},
                       UsageCase{"EmptyValue", {"split", "FILE", "--size", ""}},
                       UsageCase{"TooLarge", {"split", "FILE", "--lines", "99999999999"}},
-                      UsageCase{"UnknownOption", {"info", "FILE", "--verbose"}}),
+                      UsageCase{"UnknownOption", {"info", "FILE", "--verbose"}},
+                      UsageCase{"UnknownEncoding", {"convert", "FILE", "--encoding", "latin1"}},
+                      UsageCase{"EncodingNameAsIconvSpellsIt", {"split", "FILE", "--encoding", "UTF8"}},
+                      UsageCase{"UnknownSimplify", {"split", "FILE", "--simplify", "maybe"}},
+                      UsageCase{"RegexThatDoesNotCompile", {"info", "FILE", "--chapters", "第(.+章"}},
+                      UsageCase{"NoChaptersOptionOnSplit", {"split", "FILE", "--chapters", "none"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

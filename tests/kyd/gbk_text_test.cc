@@ -54,5 +54,28 @@ TEST(GbkToUtf8, StrictAndLossy) {
   EXPECT_EQ(GbkToUtf8Lossy("a\xF8\xA3" "b\xD0\xA1\xFF" "c\xD0"), "a\xEF\xBF\xBD" "b\xE5\xB0\x8F\xEF\xBF\xBD" "c\xEF\xBF\xBD");
 }
 
+struct TrimCase {
+  std::string line;
+  std::string trimmed;
+};
+
+TEST(TrimGbkBlanks, SpacesTabsCrsAndIdeographicSpaces) {
+  const TrimCase cases[] = {
+      {"", ""},
+      {"  \t\r", ""},
+      {"\xA1\xA1\xA1\xA1", ""},
+      {"\xA1\xA1 abc\t\xA1\xA1", "abc"},
+      {"a b", "a b"},
+      {"\xA1\xA1\xB5\xDA\xA1\xA1\xD5\xC2\xA1\xA1", "\xB5\xDA\xA1\xA1\xD5\xC2"},
+      // A1 A1 made of a trail byte and the next lead byte is no blank.
+      {"\xB0\xA1\xA1\xA2", "\xB0\xA1\xA1\xA2"},
+      {"\xB0\xA1\xA1\xA1", "\xB0\xA1"},
+      {"\xB0 ", "\xB0 "},  // a lead byte takes the space as its trail byte
+  };
+  for (const TrimCase& c : cases) {
+    EXPECT_EQ(Hex(TrimGbkBlanks(c.line)), Hex(c.trimmed)) << Hex(c.line);
+  }
+}
+
 }  // namespace
 }  // namespace vellumtide

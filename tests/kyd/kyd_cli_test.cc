@@ -62,9 +62,17 @@ TEST_F(KydCliTest, ConvertJson) {
   EXPECT_EQ(result.exit_code, 1);
   const json doc = json::parse(result.out);
   ASSERT_EQ(doc["converted"].size(), 2u);
-  EXPECT_EQ(doc["converted"][0], (json{{"input", book_}, {"output", dir_.File("book.kyd")}, {"chapters", 1},
-                                       {"warnings", json::array()}}));
+  const json nothing_lost = {{"not_in_gbk", 0}, {"invalid", 0}, {"blanked", 0}, {"examples", json::array()}};
+  EXPECT_EQ(doc["converted"][0], (json{{"input", book_},
+                                       {"output", dir_.File("book.kyd")},
+                                       {"chapters", 1},
+                                       {"warnings", json::array()},
+                                       {"encoding", "gbk"},
+                                       {"chapter_rule", "none"},
+                                       {"simplified", false},
+                                       {"lost", nothing_lost}}));
   EXPECT_EQ(doc["converted"][1]["chapters"], 255);
+  EXPECT_EQ(doc["converted"][1]["chapter_rule"], "dollar");
   ASSERT_EQ(doc["converted"][1]["warnings"].size(), 1u);
   EXPECT_NE(doc["converted"][1]["warnings"][0].get<std::string>().find("2 chapters left out"), std::string::npos);
   ASSERT_EQ(doc["failed"].size(), 1u);

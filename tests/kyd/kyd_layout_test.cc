@@ -86,6 +86,15 @@ const ContentCase kContentCases[] = {
     {"BracketLookalikes", "YYYY____YYYY____YYYY[[[\nx", "'YYYY____YYYY____YYYY[[[' 0D 'x'", {}},
 };
 
+// Returns each chapter of `book` as its offset and title.
+std::vector<std::pair<std::size_t, std::string>> ChaptersOf(const KydContent& book) {
+  std::vector<std::pair<std::size_t, std::string>> chapters;
+  for (const ChapterSpan& span : book.chapters) {
+    chapters.emplace_back(span.offset, std::string(book.content().substr(span.offset, span.length)));
+  }
+  return chapters;
+}
+
 class ConvertTextTest : public ::testing::TestWithParam<ContentCase> {};
 
 TEST_P(ConvertTextTest, BuildsContentAndChapters) {
@@ -93,15 +102,54 @@ TEST_P(ConvertTextTest, BuildsContentAndChapters) {
   KydContent book;
   ConvertText(GetParam().text, map, &book);
   EXPECT_EQ(Hex(book.content()), Hex(Bytes(GetParam().content)));
-  std::vector<std::pair<std::size_t, std::string>> chapters;
-  for (const ChapterSpan& span : book.chapters) {
-    chapters.emplace_back(span.offset, std::string(book.content().substr(span.offset, span.length)));
-  }
-  EXPECT_EQ(chapters, GetParam().chapters);
+  EXPECT_EQ(ChaptersOf(book), GetParam().chapters);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConvertTextTest, ::testing::ValuesIn(kContentCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Chapters at given heading lines instead of "$" lines.
+struct HeadingCase {
+  const char* name;
+  std::string text;
+  std::vector<std::size_t> lines;
+  std::string content;  // hex
+  std::vector<std::pair<std::size_t, std::string>> chapters;  // offset, title
+};
+
+const HeadingCase kHeadingCases[] = {
+    {"LinesStayInTheContent", "intro\nCh1\ntext\nCh2", {1, 3}, "'intro' 0D 'Ch1' 0D 'text' 0D 'Ch2'",
+     {{6, "Ch1"}, {15, "Ch2"}}},
+    // The chapter begins at its title: indents stay with the text before.
+    {"TitlesTrimmed", "a\n\xA1\xA1 Ch1\t\r\nb", {1}, "'a' 0D A1 A1 20 'Ch1' 09 0D 'b'", {{5, "Ch1"}}},
+    {"DollarIsAnOrdinaryByte", "$a\n$b", {1}, "'$a' 0D '$b'", {{3, "$b"}}},
+    {"BlankHeadingMakesNoChapter", "a\n  \nb", {1}, "'a' 0D 20 20 0D 'b'", {}},
+    {"EmptyListMakesNone", "$a\nb", {}, "'$a' 0D 'b'", {}},
+    {"NumbersPastTheEndIgnored", "a\nb", {1, 7}, "'a' 0D 'b'", {{2, "b"}}},
+    // Line numbers count every line, the vanishing leading empty ones too.
+    {"LeadingEmptyLinesCount", "\n\nCh1\nx", {2}, "'Ch1' 0D 'x'", {{0, "Ch1"}}},
+    {"TitleConverted", "x\n[[[[5]]]]\x81\xC8", {1}, "'x' 0D 5B AD B3 5D F8 A3", {{2, Bytes("5B AD B3 5D F8 A3")}}},
+};
+
+class HeadingLinesTest : public ::testing::TestWithParam<HeadingCase> {};
+
+TEST_P(HeadingLinesTest, ChaptersAtTheLines) {
+  const RareCharMap map;
+  KydContent book;
+  ConvertText(GetParam().text, map, &book, 0, &GetParam().lines);
+  EXPECT_EQ(Hex(book.content()), Hex(Bytes(GetParam().content)));
+  EXPECT_EQ(ChaptersOf(book), GetParam().chapters);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeadingLinesTest, ::testing::ValuesIn(kHeadingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KydLayoutTest, HeadingLinesWithoutAnyFallBackToTheFirstLine) {
+  const std::vector<std::size_t> none;
+  const std::string layout = BuildPlainLayout("$a\r\nb", "book", map_, &info_, &none);
+  EXPECT_EQ(Hex(layout), Hex(kMagic + TitleField("book") + Bytes("01 24 00 00 '$a' 00 2A 00 00 '$a' 0D 'b'")));
+  EXPECT_TRUE(info_.fallback);
+}
 
 TEST_F(KydLayoutTest, SingleLineIsItsOwnTitle) {
   const std::string layout = Build("only line");

@@ -68,37 +68,38 @@ struct ReplaceCase {
   const char* name;
   const char* input;
   const char* expected;
+  int blanked;  // characters and lone lead bytes made blank
 };
 
 const ReplaceCase kCases[] = {
-    {"EmptyLine", "", ""},
-    {"Ascii", "'plain text 123'", "'plain text 123'"},
-    {"LowLeadKeyFirst", "81 C8", "F8 A3"},
-    {"LowLeadKeyLast", "9C 8F", "FA FD"},
-    {"UserAreaKey", "A2 4D", "F9 C8"},
-    {"LowTrailKey", "C5 48", "FA A1"},
-    {"LateKeyWithLowLead", "81 8D", "FA ED"},
-    {"Gb2312Unchanged", "B0 A1", "B0 A1"},
-    {"CodesUnchanged", "F8 A3 FA FD", "F8 A3 FA FD"},
-    {"PhoneticSymbolsUnchanged", "AD A2 AD CA", "AD A2 AD CA"},
-    {"BothHighKeyNeverLookedUp", "DC B2", "DC B2"},
-    {"UnknownLowLeadBlanked", "81 40", "20 20"},
-    {"UnknownLowLeadUserAreaBlanked", "A8 40", "20 20"},
-    {"UnknownLowTrailBlanked", "B0 40", "20 20"},
-    {"AsciiTrailBlankedWithLead", "B0 'A'", "20 20"},
-    {"SpaceTrailBlankedWithLead", "B0 20 'x'", "20 20 'x'"},
-    {"Byte80IsSingle", "80 81 C8", "80 F8 A3"},
-    {"LoneTrailingLead", "'abc' B0", "'abc' 20"},
-    {"LoneTrailingLeadAfterCharacter", "B0 A1 81", "B0 A1 20"},
-    {"ByteFFIsALead", "FF 40 'a'", "20 20 'a'"},
-    {"MixedLine", "'a' 81 C8 B0 A1 'b' 81 40 'c'", "'a' F8 A3 B0 A1 'b' 20 20 'c'"},
+    {"EmptyLine", "", "", 0},
+    {"Ascii", "'plain text 123'", "'plain text 123'", 0},
+    {"LowLeadKeyFirst", "81 C8", "F8 A3", 0},
+    {"LowLeadKeyLast", "9C 8F", "FA FD", 0},
+    {"UserAreaKey", "A2 4D", "F9 C8", 0},
+    {"LowTrailKey", "C5 48", "FA A1", 0},
+    {"LateKeyWithLowLead", "81 8D", "FA ED", 0},
+    {"Gb2312Unchanged", "B0 A1", "B0 A1", 0},
+    {"CodesUnchanged", "F8 A3 FA FD", "F8 A3 FA FD", 0},
+    {"PhoneticSymbolsUnchanged", "AD A2 AD CA", "AD A2 AD CA", 0},
+    {"BothHighKeyNeverLookedUp", "DC B2", "DC B2", 0},
+    {"UnknownLowLeadBlanked", "81 40", "20 20", 1},
+    {"UnknownLowLeadUserAreaBlanked", "A8 40", "20 20", 1},
+    {"UnknownLowTrailBlanked", "B0 40", "20 20", 1},
+    {"AsciiTrailBlankedWithLead", "B0 'A'", "20 20", 1},
+    {"SpaceTrailBlankedWithLead", "B0 20 'x'", "20 20 'x'", 1},
+    {"Byte80IsSingle", "80 81 C8", "80 F8 A3", 0},
+    {"LoneTrailingLead", "'abc' B0", "'abc' 20", 1},
+    {"LoneTrailingLeadAfterCharacter", "B0 A1 81", "B0 A1 20", 1},
+    {"ByteFFIsALead", "FF 40 'a'", "20 20 'a'", 1},
+    {"MixedLine", "'a' 81 C8 B0 A1 'b' 81 40 'c'", "'a' F8 A3 B0 A1 'b' 20 20 'c'", 1},
     // Long runs take the eight-byte path; the walk must keep its place.
     {"LongGb2312ThenKey", "B0 A1 B0 A1 B0 A1 B0 A1 B0 A1 81 C8 'abcdefgh' 9C 8F",
-     "B0 A1 B0 A1 B0 A1 B0 A1 B0 A1 F8 A3 'abcdefgh' FA FD"},
+     "B0 A1 B0 A1 B0 A1 B0 A1 B0 A1 F8 A3 'abcdefgh' FA FD", 0},
     {"OddAsciiThenCharacters", "'abcdefg' 81 C8 B0 A1 B0 A1 B0 A1 B0 A1 81 40",
-     "'abcdefg' F8 A3 B0 A1 B0 A1 B0 A1 B0 A1 20 20"},
+     "'abcdefg' F8 A3 B0 A1 B0 A1 B0 A1 B0 A1 20 20", 1},
     {"HighWordAfterLoneLeadInsideWord", "'abcdefg' B0 'A' C0 C0 C0 C0 C0 C0 C0 C0 B0",
-     "'abcdefg' 20 20 C0 C0 C0 C0 C0 C0 C0 C0 20"},
+     "'abcdefg' 20 20 C0 C0 C0 C0 C0 C0 C0 C0 20", 2},
 };
 
 class ReplaceRareCharsTest : public ::testing::TestWithParam<ReplaceCase> {};
@@ -110,6 +111,12 @@ TEST_P(ReplaceRareCharsTest, ReplacesAsListedAndKeepsLength) {
   ReplaceRareChars(&line, map);
   EXPECT_EQ(Hex(line), Hex(Bytes(GetParam().expected)));
   EXPECT_EQ(line.size(), length);
+}
+
+TEST_P(ReplaceRareCharsTest, CountsWhatItBlanks) {
+  static const RareCharMap map;
+  const std::string line = Bytes(GetParam().input);
+  EXPECT_EQ(CountBlankedChars(line, map, 10).count, static_cast<std::uint64_t>(GetParam().blanked));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReplaceRareCharsTest, ::testing::ValuesIn(kCases),
@@ -141,6 +148,21 @@ TEST(ReplaceRareChars, LeavesOnlyHighCharacters) {
     EXPECT_GE(static_cast<unsigned char>(line[i + 1]), 0xA1) << "at " << i;
     i += 2;
   }
+}
+
+TEST(CountBlankedChars, LinesAndExamples) {
+  const RareCharMap map;
+  // A lead byte before LF (or CR LF) is a lone lead; examples are the
+  // distinct blanked characters in the order met, lone leads aside.
+  const std::string text = Bytes("B0 0A 'a' 81 40 0D 0A 81 C8 B0 40 81 40 B0 0D 0A B0 41");
+  const BlankedChars blanked = CountBlankedChars(text, map, 10);
+  EXPECT_EQ(blanked.count, 6u);
+  EXPECT_EQ(blanked.examples, (std::vector<std::uint16_t>{0x8140, 0xB040, 0xB00D, 0xB041}));
+  EXPECT_EQ(CountBlankedChars(text, map, 1).examples, std::vector<std::uint16_t>{0x8140});
+  // The count is what the replacement blanks, and the text stays as it was.
+  std::string replaced = text;
+  ReplaceRareCharsInLines(replaced.data(), replaced.size(), map);
+  EXPECT_EQ(Hex(replaced), Hex(Bytes("20 0A 'a' 20 20 0D 0A F8 A3 20 20 20 20 20 20 0A 20 20")));
 }
 
 TEST(RareCharMap, BuildsFromOtherPairs) {

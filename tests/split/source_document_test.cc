@@ -28,6 +28,24 @@ TEST_P(LineRulesTest, SplitsTextIntoLines) {
   ASSERT_TRUE(doc.Load(dir.Write("t.txt", GetParam().bytes), "t.txt").ok());
   EXPECT_EQ(LinesOf(doc), GetParam().lines);
   EXPECT_EQ(doc.line_count(), static_cast<std::int32_t>(GetParam().lines.size()));
+  // A text handed over (as decoded from a file) follows the same rules.
+  SourceDocument given;
+  ASSERT_TRUE(given.LoadText("t.txt", "t.txt", GetParam().bytes).ok());
+  EXPECT_EQ(LinesOf(given), GetParam().lines);
+}
+
+TEST(SourceDocumentTest, LoadTextTakesTheTextsMeasures) {
+  SourceDocument doc;
+  ASSERT_TRUE(doc.Load(TempDir().Write("other.txt", "x\ny\n"), "other.txt").ok());
+  const std::string text(1048576, 'a');
+  ASSERT_TRUE(doc.LoadText("/books/novel.txt", "novel.txt", text).ok());
+  EXPECT_TRUE(doc.opened());
+  EXPECT_EQ(doc.size_kb(), 1024);
+  EXPECT_EQ(doc.min_parts(), 2);
+  EXPECT_EQ(doc.byte_length(), 1048576u);
+  EXPECT_EQ(doc.line_count(), 1);
+  EXPECT_EQ(doc.path(), "/books/novel.txt");
+  EXPECT_EQ(doc.file_name(), "novel.txt");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, LineRulesTest, ::testing::ValuesIn(testing::LineRuleCases()),

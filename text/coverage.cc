@@ -1,0 +1,29 @@
+#include "text/coverage.h"
+
+#include <cstring>
+#include <string>
+
+#include "base/iconv_converter.h"
+
+namespace vellumtide {
+
+void CountBlankedCharacters(std::string_view gbk, const RareCharMap& map, TextLosses* losses) {
+  if (const void* end = std::memchr(gbk.data(), 0x1A, gbk.size()); end != nullptr) {
+    gbk = gbk.substr(0, static_cast<std::size_t>(static_cast<const char*>(end) - gbk.data()));
+  }
+  const BlankedChars blanked = CountBlankedChars(gbk, map, TextLosses::kMaxExamples);
+  losses->blanked += blanked.count;
+  if (blanked.examples.empty()) return;
+  IconvConverter decoder("UTF-8", "GBK");
+  if (!decoder.valid()) return;
+  for (const std::uint16_t code : blanked.examples) {
+    const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    std::string_view in(bytes, 2);
+    std::string utf8;
+    // Two bytes that are no GBK character (a lead byte and an ASCII byte)
+    // make no example.
+    if (decoder.Convert(&in, &utf8) == 0) losses->AddExample(utf8);
+  }
+}
+
+}  // namespace vellumtide
