@@ -28,35 +28,52 @@ Status BookWriter::TableEntries(const NovelLines& novel, const PlannedBook& book
     entries->push_back({0, planned->title});
     ++planned;
   }
-  // The chapters ConvertText found are the "$" lines of the book's text,
-  // one for one; those the plan left out (unticked, say) stay text.
-  const std::size_t first_line = book.begin.line + (book.begin.offset > 0 ? 1 : 0);
-  const std::size_t end_line = book.end.line + (book.end.offset > 0 ? 1 : 0);
-  const std::vector<PlanHeading>& marked = novel.dollar_headings();
-  auto heading = std::lower_bound(marked.begin(), marked.end(), first_line,
-                                  [](const PlanHeading& h, std::size_t line) { return h.line < line; });
-  for (const ChapterSpan& span : content_.chapters) {
-    if (heading == marked.end() || heading->line >= end_line) return Unplanned(book, "more chapters than marked");
-    if (planned != book.chapters.end() && planned->line == heading->line) {
-      const std::string_view title = content.substr(span.offset, span.length);
-      if (title != planned->title) return Unplanned(book, "a chapter title differs");
-      entries->push_back({span.offset, title});
-      ++planned;
+  const auto take = [&](const ChapterSpan& span) {
+    const std::string_view title = content.substr(span.offset, span.length);
+    if (title != planned->title) return false;
+    entries->push_back({span.offset, title});
+    ++planned;
+    return true;
+  };
+  if (novel.marks() == ChapterMarks::kLines) {
+    // ConvertText found exactly the planned heading lines.
+    for (const ChapterSpan& span : content_.chapters) {
+      if (planned == book.chapters.end() || !take(span)) return Unplanned(book, "a chapter title differs");
     }
-    ++heading;
+  } else {
+    // The chapters ConvertText found are the "$" lines of the book's text,
+    // one for one; those the plan left out (unticked, say) stay text.
+    const std::size_t first_line = book.begin.line + (book.begin.offset > 0 ? 1 : 0);
+    const std::size_t end_line = book.end.line + (book.end.offset > 0 ? 1 : 0);
+    const std::vector<PlanHeading>& marked = novel.dollar_headings();
+    auto heading = std::lower_bound(marked.begin(), marked.end(), first_line,
+                                    [](const PlanHeading& h, std::size_t line) { return h.line < line; });
+    for (const ChapterSpan& span : content_.chapters) {
+      if (heading == marked.end() || heading->line >= end_line) return Unplanned(book, "more chapters than marked");
+      if (planned != book.chapters.end() && planned->line == heading->line && !take(span)) {
+        return Unplanned(book, "a chapter title differs");
+      }
+      ++heading;
+    }
   }
   if (planned != book.chapters.end()) return Unplanned(book, "a planned chapter is missing");
   return Status::OK();
 }
 
 Status BookWriter::StoredBook(const NovelLines& novel, const PlannedBook& book, std::string_view* stored) {
-  if (novel.marks() != ChapterMarks::kDollar) return Unplanned(book, "chapter marks not handled");
   const std::size_t begin = PlaceInText(novel, book.begin);
   const std::size_t end = PlaceInText(novel, book.end);
+  // Headings are numbered from the book's first line, which is line 0 of
+  // its text even when the book begins inside it.
+  std::vector<std::size_t> heading_lines;
+  for (const PlannedChapter& chapter : book.chapters) {
+    if (!chapter.continuation) heading_lines.push_back(chapter.line - book.begin.line);
+  }
   // The scramble header and the layout up to the content go in front of
   // the content, in the same buffer.
   const std::size_t front = static_cast<std::size_t>(book.file_bytes - book.content_bytes);
-  ConvertText(novel.text().substr(begin, end - begin), novel.map(), &content_, front);
+  ConvertText(novel.text().substr(begin, end - begin), novel.map(), &content_, front,
+              novel.marks() == ChapterMarks::kLines ? &heading_lines : nullptr);
   if (content_.content().size() != book.content_bytes) return Unplanned(book, "the content's length differs");
 
   std::vector<KydTableEntry> entries;

@@ -1,43 +1,58 @@
 #include "book/novel_book.h"
 
-#include <algorithm>
 #include <utility>
 
-#include "base/file_io.h"
 #include "base/path_rules.h"
 
 namespace vellumtide {
 
-void NovelBook::Take(std::string path, std::string gbk, ChapterMarks marks, std::vector<FoundChapter> headings) {
+void NovelBook::Take(std::string path, DecodedText text) {
   path_ = std::move(path);
-  gbk_ = std::move(gbk);
-  lines_ = NovelLines::Measure(gbk_, marks, map_);
-  AssignChapters(std::move(headings));
-}
-
-void NovelBook::SetChapters(ChapterMarks marks, std::vector<FoundChapter> headings) {
-  if (lines_.marks() != marks) lines_ = NovelLines::Measure(gbk_, marks, map_);
-  AssignChapters(std::move(headings));
-}
-
-void NovelBook::AssignChapters(std::vector<FoundChapter> headings) {
+  gbk_ = std::move(text.gbk);
+  text.gbk = std::string();
+  decoded_ = std::move(text);
+  rule_used_ = ChapterRuleUsed::kNone;
+  lines_ = NovelLines();
+  measured_ = false;
+  chapters_.clear();
+  table_titles_.clear();
   plan_ = BookPlan{};
-  if (lines_.marks() == ChapterMarks::kDollar) {
-    headings.clear();
+}
+
+void NovelBook::FindChapters(const ChapterRule& rule) {
+  const ChapterScan scan = vellumtide::FindChapters(gbk_, rule);
+  rule_used_ = scan.rule;
+  // "$" lines convert as they always have; any other rule names its lines,
+  // and none names no line, so that a "$" stays text.
+  const ChapterMarks marks = scan.rule == ChapterRuleUsed::kDollar ? ChapterMarks::kDollar : ChapterMarks::kLines;
+  if (!measured_ || lines_.marks() != marks) {
+    lines_ = NovelLines::Measure(gbk_, marks, map_);
+    measured_ = true;
+  }
+  plan_ = BookPlan{};
+  chapters_.clear();
+  table_titles_.clear();
+  if (marks == ChapterMarks::kDollar) {
     for (const PlanHeading& heading : lines_.dollar_headings()) {
       // The title as the line reads, less the "$".
-      headings.push_back({heading.line, std::string(lines_.line(heading.line).substr(1)), 0, true});
+      chapters_.push_back({heading.line, std::string(lines_.line(heading.line).substr(1))});
+      table_titles_.push_back(heading.title);
+    }
+  } else {
+    for (const Heading& heading : scan.headings) {
+      std::string title = lines_.HeadingTitle(heading.line);
+      if (title.empty()) continue;  // no chapter, as ConvertText makes none
+      chapters_.push_back({heading.line, heading.title});
+      table_titles_.push_back(std::move(title));
     }
   }
   // Each chapter's content runs to the next chapter found.
-  for (std::size_t k = 0; k < headings.size(); ++k) {
-    const std::size_t end = k + 1 < headings.size() ? headings[k + 1].line : lines_.line_count();
+  for (std::size_t k = 0; k < chapters_.size(); ++k) {
+    const std::size_t end = k + 1 < chapters_.size() ? chapters_[k + 1].line : lines_.line_count();
     std::uint64_t bytes = 0;
-    for (std::size_t i = headings[k].line; i < end; ++i) bytes += lines_.content_bytes(i) + 1;
-    headings[k].bytes = bytes - 1;
-    headings[k].ticked = true;
+    for (std::size_t i = chapters_[k].line; i < end; ++i) bytes += lines_.content_bytes(i) + 1;
+    chapters_[k].bytes = bytes - 1;
   }
-  chapters_ = std::move(headings);
 }
 
 std::string NovelBook::name() const { return std::string(FileNameOf(PathBase(path_))); }
@@ -47,16 +62,10 @@ std::string NovelBook::DefaultFolder() const { return std::string(FolderOf(path_
 Status NovelBook::Plan(const BookOptions& options) {
   plan_ = BookPlan{};
   std::vector<PlanHeading> headings;
-  std::vector<std::int32_t> numbers{0};  // the found chapter's number of each heading's, from 1
-  // The "$" lines' titles as the table holds them (converted), of the
-  // chapters ticked.
-  const std::vector<PlanHeading>& marked = lines_.dollar_headings();
+  std::vector<std::int32_t> numbers{0};  // the found chapter's number of each heading, from 1
   for (std::size_t k = 0; k < chapters_.size(); ++k) {
     if (!chapters_[k].ticked) continue;
-    if (lines_.marks() != ChapterMarks::kDollar) {
-      return Status::InvalidArgument(path_, "only chapters marked with $ are handled");
-    }
-    headings.push_back(marked[k]);
+    headings.push_back({chapters_[k].line, table_titles_[k]});
     numbers.push_back(static_cast<std::int32_t>(k + 1));
   }
   BookPlan plan;
@@ -78,11 +87,11 @@ BookWriteResult NovelBook::Write(const std::string& folder, ScrambleClock clock,
   return writer.Write(lines_, plan_, folder, name(), progress);
 }
 
-Status LoadNovelBook(const std::string& path, NovelBook* novel) {
-  std::string bytes;
-  const Status status = ReadWholeFile(path, &bytes);
-  if (!status.ok()) return status;
-  novel->Take(path, std::move(bytes), ChapterMarks::kDollar);
+Status LoadNovelBook(const std::string& path, NovelDecoder& decoder, const ChapterRule& rule, NovelBook* novel) {
+  DecodedText text = decoder.DecodeFile(path);
+  if (!text.ok()) return text.status;
+  novel->Take(path, std::move(text));
+  novel->FindChapters(rule);
   return Status::OK();
 }
 

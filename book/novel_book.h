@@ -1,9 +1,10 @@
 // NovelBook: one novel on its way to .kyd books, as the front ends drive
-// it: its text and the chapters found in it, which of them count, the plan
-// of its books, and writing them.
+// it: its text as decoded, the chapters found in it and which of them
+// count, the plan of its books, and writing them.
 //
+//   NovelDecoder decoder({});                      // one per thread
 //   NovelBook novel(map);
-//   Status s = LoadNovelBook(path, {}, &novel);   // read, chapters found
+//   Status s = LoadNovelBook(path, decoder, ChapterRule(), &novel);
 //   novel.SetTicked(3, false);                     // a false chapter
 //   s = novel.Plan({.kb = 1020});
 //   FolderSurvey survey;                           // for a dry run
@@ -23,6 +24,8 @@
 #include "book/novel_lines.h"
 #include "kyd/rare_chars.h"
 #include "kyd/scramble.h"
+#include "text/chapters.h"
+#include "text/novel_decoder.h"
 
 namespace vellumtide {
 
@@ -41,12 +44,13 @@ class NovelBook {
   NovelBook(const NovelBook&) = delete;
   NovelBook& operator=(const NovelBook&) = delete;
 
-  // Takes the GBK text `gbk` of the novel file at `path`, whose chapters
-  // are marked by `marks`: under kLines, `headings` are the chapter lines
-  // (ascending) with their titles as found; under kDollar they are the "$"
-  // lines and `headings` is not read. Every chapter is ticked; there is no
-  // plan until Plan.
-  void Take(std::string path, std::string gbk, ChapterMarks marks, std::vector<FoundChapter> headings = {});
+  // Takes `text`, decoded from the novel file at `path`, without chapters
+  // (FindChapters finds them). REQUIRES: text.ok().
+  void Take(std::string path, DecodedText text);
+
+  // Finds the chapters under `rule` ("$" lines, headings, none), all
+  // ticked. There is no plan until Plan.
+  void FindChapters(const ChapterRule& rule);
 
   const std::string& path() const { return path_; }
   // The novel's file name less its extension: what its books are named
@@ -55,10 +59,10 @@ class NovelBook {
   // The folder of the novel ("" for the current folder): where its books
   // go unless the user chooses another.
   std::string DefaultFolder() const;
-
-  // Takes the chapters anew, marked by `marks`, `headings` as for Take;
-  // the text stays.
-  void SetChapters(ChapterMarks marks, std::vector<FoundChapter> headings = {});
+  // What decoding found; its gbk is empty, the text is lines().text().
+  const DecodedText& decoded() const { return decoded_; }
+  // The rule that found the chapters.
+  ChapterRuleUsed rule_used() const { return rule_used_; }
 
   const NovelLines& lines() const { return lines_; }
   const std::vector<FoundChapter>& chapters() const { return chapters_; }
@@ -76,19 +80,22 @@ class NovelBook {
                         const BookWriter::Progress& progress = nullptr) const;
 
  private:
-  // Makes `headings` the chapters found, all ticked, with their sizes.
-  void AssignChapters(std::vector<FoundChapter> headings);
-
   const RareCharMap& map_;
   std::string path_;
   std::string gbk_;
+  DecodedText decoded_;  // without its gbk
+  ChapterRuleUsed rule_used_ = ChapterRuleUsed::kNone;
   NovelLines lines_;
+  bool measured_ = false;  // lines_ measures gbk_
   std::vector<FoundChapter> chapters_;
+  std::vector<std::string> table_titles_;  // kLines: each found chapter's
   BookPlan plan_;
 };
 
-// Reads the GBK novel at `path` into `*novel`, its chapters marked by "$".
-Status LoadNovelBook(const std::string& path, NovelBook* novel);
+// Reads the novel at `path` with `decoder` into `*novel` and finds its
+// chapters under `rule`. Fails, saying why, when the file cannot be read
+// as a text.
+Status LoadNovelBook(const std::string& path, NovelDecoder& decoder, const ChapterRule& rule, NovelBook* novel);
 
 }  // namespace vellumtide
 

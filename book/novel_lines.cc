@@ -4,36 +4,22 @@
 #include <cstring>
 #include <limits>
 
+#include "base/line_reader.h"
+#include "kyd/gbk_text.h"
 #include "kyd/line_normaliser.h"
 
 namespace vellumtide {
-namespace {
-
-constexpr char kEndOfText = 0x1A;
-
-std::string_view CutAtEndOfText(std::string_view text) {
-  const void* eot = text.empty() ? nullptr : std::memchr(text.data(), kEndOfText, text.size());
-  return eot != nullptr ? text.substr(0, static_cast<std::size_t>(static_cast<const char*>(eot) - text.data()))
-                        : text;
-}
-
-}  // namespace
 
 NovelLines NovelLines::Measure(std::string_view text, ChapterMarks marks, const RareCharMap& map) {
   NovelLines novel;
-  novel.text_ = CutAtEndOfText(text);
+  LineReader lines(text);
+  novel.text_ = lines.text();
   novel.marks_ = marks;
   novel.map_ = &map;
-  const std::string_view all = novel.text_;
   std::string scratch;
-  std::size_t start = 0;
-  while (start < all.size()) {
-    const void* lf = std::memchr(all.data() + start, '\n', all.size() - start);
-    std::size_t end = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - all.data()) : all.size();
-    const std::size_t next = lf != nullptr ? end + 1 : end;
-    if (lf != nullptr && end > start && all[end - 1] == '\r') --end;
-
-    std::string_view line = all.substr(start, end - start);
+  while (!lines.AtEnd()) {
+    novel.starts_.push_back(lines.position());
+    std::string_view line = lines.Next();
     const bool dollar = marks == ChapterMarks::kDollar && !line.empty() && line[0] == '$';
     if (dollar) line.remove_prefix(1);
     if (scratch.size() < 2 * line.size()) scratch.resize(2 * line.size());
@@ -43,12 +29,10 @@ NovelLines NovelLines::Measure(std::string_view text, ChapterMarks marks, const 
       ReplaceRareChars(&title, map);
       novel.dollar_headings_.push_back({novel.bytes_.size(), std::move(title)});
     }
-    novel.starts_.push_back(start);
     novel.bytes_.push_back(static_cast<std::uint32_t>(
         std::min<std::size_t>(bytes, std::numeric_limits<std::uint32_t>::max())));
-    start = next;
   }
-  novel.starts_.push_back(all.size());
+  novel.starts_.push_back(novel.text_.size());
   return novel;
 }
 
@@ -70,6 +54,18 @@ std::string NovelLines::Convert(std::string_view piece) const {
   out.resize(NormaliseLineTo(piece, out.data()));
   ReplaceRareChars(&out, *map_);
   return out;
+}
+
+std::string NovelLines::HeadingTitle(std::size_t i) const {
+  // As ConvertText titles a heading: the converted line's blanks left out,
+  // its characters then re-coded.
+  const std::string_view piece = line(i);
+  std::string converted(2 * piece.size(), '\0');
+  converted.resize(NormaliseLineTo(piece, converted.data()));
+  const std::string_view trimmed = TrimGbkBlanks(converted);
+  const std::size_t from = static_cast<std::size_t>(trimmed.data() - converted.data());
+  ReplaceRareChars(converted.data(), converted.size(), *map_);
+  return converted.substr(from, trimmed.size());
 }
 
 std::size_t NovelLines::PieceBytes(std::size_t i, std::size_t from, std::size_t to) const {

@@ -43,8 +43,9 @@ class NovelLines {
  public:
   NovelLines() = default;
 
-  // Cuts `text` into lines (a LF ends a line, a CR right before it goes
-  // with it, a byte 0x1A ends the text) and measures each; `map` is the
+  // Cuts `text` into lines as LineReader does (a LF ends a line, a CR
+  // right before it goes with it, a byte 0x1A ends the text) and measures
+  // each; `map` is the
   // map the books will be converted with. The text is not copied.
   // REQUIRES: `text` and `map` outlive the object.
   static NovelLines Measure(std::string_view text, ChapterMarks marks, const RareCharMap& map);
@@ -66,6 +67,11 @@ class NovelLines {
 
   // kDollar: every line that makes a chapter, in line order.
   const std::vector<PlanHeading>& dollar_headings() const { return dollar_headings_; }
+
+  // kLines: returns the title ConvertText gives heading line `i`: the
+  // converted line less its leading and trailing blanks (empty for a line
+  // of blanks, which makes no chapter).
+  std::string HeadingTitle(std::size_t i) const;
 
   // Returns the content bytes of the piece [from, to) of line `i` (byte
   // offsets in the line) when it stands as a line of its own, as at the

@@ -14,13 +14,16 @@ namespace vellumtide::cli {
 namespace {
 
 // Makes the books of one novel (or, for a dry run, plans them).
-void MakeBooks(const RareCharMap& map, const BatchOptions& options, std::atomic<std::size_t>* books,
-               NovelRun* run) {
+void MakeBooks(const RareCharMap& map, NovelDecoder& decoder, const BatchOptions& options,
+               std::atomic<std::size_t>* books, NovelRun* run) {
   NovelBook novel(map);
-  run->status = LoadNovelBook(run->input, &novel);
-  if (run->status.ok()) run->status = novel.Plan(options.book);
+  run->status = LoadNovelBook(run->input, decoder, options.rule, &novel);
   if (!run->status.ok()) return;
+  run->text = novel.decoded();
+  run->chapter_rule = novel.rule_used();
   run->chapters = static_cast<std::int32_t>(novel.chapters().size());
+  run->status = novel.Plan(options.book);
+  if (!run->status.ok()) return;
   run->plan = novel.plan();
   if (options.dry_run) {
     run->status = SurveyFolder(run->folder, novel.name(), run->plan, &run->survey);
@@ -49,11 +52,13 @@ void RunBatch(std::vector<NovelRun>* runs, const BatchOptions& options,
   std::size_t done_count = 0;               // guarded by mutex
 
   const auto work = [&] {
+    // Each thread decodes with its own converters.
+    NovelDecoder decoder(options.decode);
     for (std::size_t k = next++; k < runs->size(); k = next++) {
       NovelRun& run = (*runs)[k];
       if (run.status.ok()) {
         try {
-          MakeBooks(map, options, &books, &run);
+          MakeBooks(map, decoder, options, &books, &run);
         } catch (const std::bad_alloc&) {
           run.status = Status::IoError(run.input, "not enough memory");
         }

@@ -13,6 +13,8 @@
 #include "book/book_plan.h"
 #include "book/book_writer.h"
 #include "kyd/scramble.h"
+#include "text/chapters.h"
+#include "text/novel_decoder.h"
 
 namespace vellumtide::cli {
 
@@ -23,6 +25,10 @@ struct NovelRun {
   // OK when the novel gave its books (or, for a dry run, its plan); else
   // why not. Set before the run when the novel is not to be made at all.
   Status status;
+  // What reading the novel found: the text as decoded (its gbk released),
+  // the rule that found its chapters and how many it found.
+  DecodedText text;
+  ChapterRuleUsed chapter_rule = ChapterRuleUsed::kNone;
   std::int32_t chapters = 0;
   BookPlan plan;
   FolderSurvey survey;      // a dry run: what writing would replace and remove
@@ -30,6 +36,8 @@ struct NovelRun {
 };
 
 struct BatchOptions {
+  DecodeOptions decode;
+  ChapterRule rule;
   BookOptions book;
   bool dry_run = false;
   std::size_t jobs = 1;

@@ -1,5 +1,5 @@
-// vellumtide-cli book NOVEL|FOLDER... [--out DIR] [--size KB] [--dry-run]
-//                    [--jobs N] [--json]
+// vellumtide-cli book NOVEL|FOLDER... [--out DIR] [--size KB] [--encoding E]
+//                    [--chapters R] [--simplify S] [--dry-run] [--jobs N] [--json]
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +23,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/messages.h"
+#include "cli/text_options.h"
 #include "kyd/gbk_text.h"
 
 namespace vellumtide::cli {
@@ -30,6 +31,7 @@ namespace {
 
 struct BookCommandOptions {
   std::vector<std::string> inputs;
+  TextOptions text;
   std::string out;
   std::string size = std::to_string(kMaxBookKb);
   std::string jobs;
@@ -120,6 +122,8 @@ void PrintRun(const NovelRun& run, bool dry_run, std::ostream& out) {
   const std::size_t count = run.plan.books.size();
   out << run.input << ": " << run.chapters << (run.chapters == 1 ? " chapter, " : " chapters, ") << count
       << (count == 1 ? " book" : " books") << (dry_run ? " (dry run: nothing written)" : "") << '\n';
+  const std::string summary = TextSummary(run.text, run.chapter_rule, static_cast<std::size_t>(run.chapters), true);
+  if (!summary.empty()) out << "  " << summary << '\n';
   const std::vector<std::string>& replaced = dry_run ? run.survey.replaced : run.written.replaced;
   for (const PlannedBook& book : run.plan.books) {
     const std::string path = PathInFolder(run.folder, book.file_name);
@@ -144,10 +148,10 @@ nlohmann::json RunJson(const NovelRun& run) {
                        {"bytes", book.file_bytes}});
   }
   return {{"novel", run.input},
-          {"encoding", "gbk"},
-          {"chapter_rule", run.chapters > 0 ? "dollar" : "none"},
+          {"encoding", EncodingName(run.text.encoding)},
+          {"chapter_rule", ChapterRuleName(run.chapter_rule)},
           {"chapters", run.chapters},
-          {"lost", {{"not_in_gbk", 0}, {"blanked", 0}, {"examples", nlohmann::json::array()}}},
+          {"lost", LostJson(run.text.losses)},
           {"outputs", outputs}};
 }
 
@@ -193,6 +197,8 @@ std::int32_t SizeOf(const std::string& text, const CLI::App* app) {
 
 int RunBookCommand(const BookCommandOptions& options, const CLI::App* app) {
   BatchOptions batch;
+  batch.decode = DecodeOptionsOf(options.text);
+  batch.rule = ChapterRuleOf(options.text, app);
   batch.book.kb = SizeOf(options.size, app);
   batch.jobs = JobsOf(options.jobs, app);
   batch.dry_run = options.dry_run;
@@ -237,6 +243,7 @@ Command AddBookCommand(CLI::App& app) {
   CLI::App* sub = app.add_subcommand(
       "book", "Make a novel into .kyd books at chapter boundaries, each below the size cap (SOURCE_DATE_EPOCH fixes the time)");
   sub->add_option("NOVEL", options->inputs, "Novel text files, or folders whose .txt files are novels")->required();
+  AddTextOptions(sub, &options->text, true, true);
   sub->add_option("--out", options->out, "Folder to write the books into (default: beside each novel)");
   sub->add_option("--size", options->size, "Largest book in KB, 1 to 1020 (default 1020)");
   sub->add_flag("--dry-run", options->dry_run, "Print the books that would be written, replaced and removed; write nothing");

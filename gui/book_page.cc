@@ -32,6 +32,15 @@ QString ChapterRangeText(const PlannedBook& book) {
   return QStringLiteral("%1-%2").arg(book.first_chapter).arg(book.last_chapter);
 }
 
+// Returns the encoding as the page shows it: its name, and whether the
+// text was simplified.
+QString EncodingText(const DecodedText& text) {
+  const std::string_view label = EncodingLabel(text.encoding);
+  QString shown = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
+  if (text.simplified) shown += QStringLiteral("（已转为简体）");
+  return shown;
+}
+
 // Returns the folder `path` names, as it is shown.
 QString FolderText(const std::string& folder) { return folder.empty() ? QStringLiteral(".") : PathFromBytes(folder); }
 
@@ -77,7 +86,7 @@ void BookPage::OpenFile(const QString& path) {
   Status status;
   {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    status = LoadNovelBook(PathToBytes(path), novel.get());
+    status = LoadNovelBook(PathToBytes(path), decoder_, RuleChosen(), novel.get());
     QApplication::restoreOverrideCursor();
   }
   if (!status.ok()) {
@@ -88,8 +97,9 @@ void BookPage::OpenFile(const QString& path) {
   folder_ = novel_->DefaultFolder();
   novel_edit_->setText(path);
   folder_label_->setText(FolderText(folder_));
-  encoding_->setText(QStringLiteral("GBK"));
-  ApplyRule();
+  encoding_->setText(EncodingText(novel_->decoded()));
+  FillChapters();
+  Replan();
 }
 
 void BookPage::Browse() {
@@ -104,16 +114,23 @@ void BookPage::ChangeFolder() {
   folder_label_->setText(*chosen);
 }
 
-void BookPage::ApplyRule() {
+ChapterRule BookPage::RuleChosen() const {
+  ChapterRule rule;
   switch (static_cast<Rule>(rule_->currentIndex())) {
     case Rule::kAuto:
+      break;
     case Rule::kDollar:
-      novel_->SetChapters(ChapterMarks::kDollar);
+      ChapterRule::Parse("dollar", &rule);
       break;
     case Rule::kNone:
-      novel_->SetChapters(ChapterMarks::kLines);
+      ChapterRule::Parse("none", &rule);
       break;
   }
+  return rule;
+}
+
+void BookPage::ApplyRule() {
+  novel_->FindChapters(RuleChosen());
   FillChapters();
   Replan();
 }
@@ -175,7 +192,7 @@ void BookPage::OnFinished() {
   const BookWriteResult& result = worker_.result();
   if (result.ok()) progress_->setValue(progress_->maximum());
   else progress_->setValue(0);
-  Show(BookResultMessage(result));
+  Show(BookResultMessage(result, novel_->decoded().losses));
   emit Finished();
 }
 

@@ -28,6 +28,8 @@
 #include "gui/page.h"
 #include "kyd/rare_chars.h"
 #include "kyd/scramble.h"
+#include "text/chapters.h"
+#include "text/novel_decoder.h"
 
 namespace vellumtide {
 
@@ -79,7 +81,9 @@ class BookPage : public Page {
   void Finished();
 
  private:
-  // Reads the novel's chapters by the rule chosen and shows them and the
+  // Returns the chapter rule the rule box names.
+  ChapterRule RuleChosen() const;
+  // Finds the novel's chapters by the rule chosen and shows them and the
   // plan.
   void ApplyRule();
   void FillChapters();
@@ -107,6 +111,7 @@ class BookPage : public Page {
   QPushButton* const cancel_ = new QPushButton(this);
 
   const RareCharMap map_;
+  NovelDecoder decoder_{DecodeOptions{}};
   std::unique_ptr<NovelBook> novel_;
   std::string folder_;
   BookOptions options_;

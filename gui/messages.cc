@@ -42,7 +42,7 @@ QString BookLoadFailedMessage(const Status& status) {
 
 QString BookPlanFailedMessage(const Status& status) { return QStringLiteral("无法分册: ") + FromBytes(status.message()); }
 
-QString BookResultMessage(const BookWriteResult& result) {
+QString BookResultMessage(const BookWriteResult& result, const TextLosses& losses) {
   if (result.cancelled) return QStringLiteral("已取消，文件夹未作改动。");
   if (!result.status.ok()) {
     return QStringLiteral("电子书制作失败: ") + FromBytes(result.status.message()) + QStringLiteral("\n文件夹未作改动。");
@@ -58,6 +58,15 @@ QString BookResultMessage(const BookWriteResult& result) {
   }
   for (const Status& status : result.not_removed) {
     lines.push_back(QStringLiteral("无法删除旧的电子书: ") + FromBytes(status.message()));
+  }
+  if (losses.any()) {
+    QString line = QStringLiteral("阅读器无法显示的字符: %1 个").arg(losses.not_in_gbk + losses.invalid + losses.blanked);
+    if (!losses.examples.empty()) {
+      QStringList examples;
+      for (const std::string& example : losses.examples) examples.push_back(FromBytes(example));
+      line += QStringLiteral("（") + examples.join(QLatin1Char(' ')) + QStringLiteral("）");
+    }
+    lines.push_back(line);
   }
   return lines.join(QLatin1Char('\n'));
 }

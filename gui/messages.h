@@ -7,6 +7,7 @@
 
 #include "base/status.h"
 #include "book/book_writer.h"
+#include "text/losses.h"
 #include "split/split_report.h"
 
 namespace vellumtide {
@@ -42,7 +43,9 @@ QString BookPlanFailedMessage(const Status& status);
 // written and the old books removed; "已取消，文件夹未作改动。" after a
 // cancel; "电子书制作失败: <path>: <reason>" and that the folder is
 // unchanged after a failure.
-QString BookResultMessage(const BookWriteResult& result);
+// After a success, "阅读器无法显示的字符: <n> 个（<examples>）" follows when
+// `losses` holds any.
+QString BookResultMessage(const BookWriteResult& result, const TextLosses& losses);
 
 }  // namespace vellumtide
 

@@ -15,7 +15,7 @@ _vellumtide_cli()
         [split]="--size --lines --count --encoding --simplify --json"
         [convert]="--encoding --chapters --simplify --json"
         [inspect]="--json --text --plain"
-        [book]="--out --size --dry-run --jobs --json"
+        [book]="--out --size --encoding --chapters --simplify --dry-run --jobs --json"
     )
     # Options that take a value: "file" completes a file name, "folder" a
     # folder's, "number" and "text" offer nothing, anything else is the list

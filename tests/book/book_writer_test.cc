@@ -98,6 +98,43 @@ TEST_F(BookWriterTest, BooksReadBackAsPlannedAndHoldTheWholeText) {
   EXPECT_TRUE(plan_.books[3].chapters.front().continuation);
 }
 
+TEST_F(BookWriterTest, HeadingLinesAreChaptersAndDollarsStayText) {
+  // Headings as the text layer finds them: whole lines, titled without
+  // their blanks; a "$" is then an ordinary byte.
+  std::string text = "preface $1\n";
+  std::vector<std::size_t> lines;
+  for (int k = 1; k <= 12; ++k) {
+    lines.push_back(static_cast<std::size_t>(k) * 6 - 5);
+    text += "  Chapter " + std::to_string(k) + " \xA1\xA1\n";
+    for (int i = 0; i < 5; ++i) text += "$" + testing::GbkLine(150) + "\n";
+  }
+  text_ = text;
+  novel_ = NovelLines::Measure(text_, ChapterMarks::kLines, map_);
+  std::vector<PlanHeading> headings;
+  for (std::size_t line : lines) headings.push_back({line, novel_.HeadingTitle(line)});
+  EXPECT_EQ(headings[2].title, "Chapter 3");
+  ASSERT_TRUE(PlanBooks(novel_, headings, kName, BookOptions{2}, &plan_).ok());
+  ASSERT_GT(plan_.books.size(), 3u);
+  const BookWriteResult result = Write();
+  ASSERT_TRUE(result.ok()) << result.status.message();
+
+  std::string joined;
+  std::vector<std::string> titles;
+  for (std::size_t k = 0; k < plan_.books.size(); ++k) {
+    KydFile file;
+    ASSERT_TRUE(ReadKydFile(result.written[k], &file).ok());
+    EXPECT_EQ(ReadFileOrDie(result.written[k]).size(), plan_.books[k].file_bytes);
+    for (const KydChapter& chapter : file.layout.chapters) titles.push_back(chapter.title);
+    if (k > 0) joined += '\r';
+    joined += file.content();
+  }
+  KydContent whole;
+  ConvertText(text_, map_, &whole, 0, &lines);
+  EXPECT_EQ(joined, whole.content());
+  EXPECT_EQ(titles.front(), "Chapter 1");
+  EXPECT_EQ(titles.back(), "Chapter 12");
+}
+
 TEST_F(BookWriterTest, WritesOnlyTheBooks) {
   Plan(SixBooks(), 2);
   dir_.Write("novel.txt", text_);

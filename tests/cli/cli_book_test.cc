@@ -63,7 +63,7 @@ TEST_F(CliBookTest, JsonHasTheShape) {
   EXPECT_EQ(book["encoding"], "gbk");
   EXPECT_EQ(book["chapter_rule"], "dollar");
   EXPECT_EQ(book["chapters"], 10);
-  EXPECT_EQ(book["lost"], (json{{"not_in_gbk", 0}, {"blanked", 0}, {"examples", json::array()}}));
+  EXPECT_EQ(book["lost"], (json{{"not_in_gbk", 0}, {"invalid", 0}, {"blanked", 0}, {"examples", json::array()}}));
   ASSERT_EQ(book["outputs"].size(), 3u);
   std::int64_t next = 1;
   for (const json& output : book["outputs"]) {
@@ -123,6 +123,42 @@ TEST_F(CliBookTest, FolderTakesTheTxtFilesDirectlyInsideItInParallel) {
   ASSERT_EQ(doc["books"].size(), 7u);
   EXPECT_EQ(doc["books"][0]["novel"], folder + "/N7.TXT");
   EXPECT_EQ(doc["books"][6]["novel"], folder + "/n6.txt");
+}
+
+// A UTF-8 novel as downloaded: no "$", chapters headed "第N章 …".
+std::string Utf8Novel(int chapters) {
+  std::string text = "by someone\n";
+  for (int k = 1; k <= chapters; ++k) {
+    text += "\xE7\xAC\xAC" + std::to_string(k) + "\xE7\xAB\xA0 \xE9\x87\x8D\xE9\x80\xA2\n";  // 第k章 重逢
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 60; ++j) text += "\xE4\xB8\xAD";  // 中
+      text += "\n";
+    }
+  }
+  return text;
+}
+
+TEST_F(CliBookTest, Utf8NovelWithHeadings) {
+  const std::string novel = dir_.Write("剑来.txt", Utf8Novel(20));
+  const auto result = RunCli({"book", novel, "--size", "4", "--json"}, kBillionth);
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const json doc = json::parse(result.out);
+  const json& book = doc["books"][0];
+  EXPECT_EQ(book["encoding"], "utf-8");
+  EXPECT_EQ(book["chapter_rule"], "chinese");
+  EXPECT_EQ(book["chapters"], 20);
+  ASSERT_EQ(book["outputs"].size(), 2u);
+  EXPECT_EQ(book["outputs"][1]["last_chapter"], 20);
+  KydFile file;
+  ASSERT_TRUE(ReadKydFile(book["outputs"][1]["path"], &file).ok());
+  // The heading in GBK: 第<n>章 重逢.
+  EXPECT_EQ(file.layout.chapters[0].title,
+            "\xB5\xDA" + std::to_string(book["outputs"][1]["first_chapter"].get<int>()) + "\xD5\xC2 \xD6\xD8\xB7\xEA");
+  // With no chapter rule the same novel is cut at lines.
+  const auto none = RunCli({"book", novel, "--size", "4", "--chapters", "none", "--json"}, kBillionth);
+  ASSERT_EQ(none.exit_code, 0) << none.err;
+  EXPECT_EQ(json::parse(none.out)["books"][0]["chapter_rule"], "none");
+  EXPECT_EQ(json::parse(none.out)["books"][0]["outputs"][0]["first_chapter"], 0);
 }
 
 struct NameCase {
@@ -187,6 +223,8 @@ TEST_F(CliBookTest, UsageErrors) {
       {"book", novel, "--jobs", "0"},
       {"book", novel, "--out", dir_.File("nowhere")},
       {"book", novel, "--out", novel},
+      {"book", novel, "--encoding", "latin1"},
+      {"book", novel, "--chapters", "(unclosed"},
   };
   for (const auto& args : cases) {
     const auto result = RunCli(args);

@@ -133,8 +133,28 @@ class BookPageTest : public QObject, public WindowFixture {
     QCOMPARE(Chapters()->topLevelItemCount(), 0);
     QCOMPARE(Find<QLabel>(kIdcBookChapterCount)->text(), QStringLiteral("共 0 章"));
     QCOMPARE(Column(Plan(), 1).first(), QStringLiteral("—"));
+    // The "$" lines stay text: the books hold them as they stand.
+    QVERIFY(MakeAndWait());
+    QCOMPARE(Books(), Column(Plan(), 0));
+    KydFile file;
+    QVERIFY(ReadKydFile(QFile::encodeName(dir_->filePath(Books().first())).toStdString(), &file).ok());
+    QCOMPARE(file.layout.chapters.size(), std::size_t{1});
+    QVERIFY(file.content().find("\r$") != std::string_view::npos);
     rule->setCurrentIndex(1);
     QCOMPARE(Chapters()->topLevelItemCount(), 12);
+  }
+
+  // A novel as downloaded: UTF-8, chapters headed "第N章" without "$".
+  void Utf8NovelWithHeadings() {
+    QByteArray text = "by someone\n";
+    for (int k = 1; k <= 5; ++k) {
+      text += QStringLiteral("第%1章 重逢\n").arg(k).toUtf8();
+      text += QStringLiteral("正文").repeated(30).toUtf8() + '\n';
+    }
+    QVERIFY(!Open(text, kMaxBookKb).isEmpty());
+    QCOMPARE(Find<QLabel>(kIdcBookEncoding)->text(), QStringLiteral("UTF-8"));
+    QCOMPARE(Column(Chapters(), 0), QStringList({"第1章 重逢", "第2章 重逢", "第3章 重逢", "第4章 重逢", "第5章 重逢"}));
+    QCOMPARE(Column(Plan(), 1), QStringList({"1-5"}));
   }
 
   // "制作电子书" writes the books, then lists them.
