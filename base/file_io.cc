@@ -1,6 +1,7 @@
 #include "base/file_io.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +48,13 @@ Status OpenForReading(const std::string& path, UniqueFd* fd, std::uint64_t* leng
   struct stat info;
   if (::fstat(file.get(), &info) != 0) return Status::FromErrno(path, errno);
   if (S_ISDIR(info.st_mode)) return Status::FromErrno(path, EISDIR);
+  if (S_ISFIFO(info.st_mode)) {
+    // A named pipe opened before its writer would read as empty: wait until
+    // the writer has written or gone, as any reader of a pipe does.
+    struct pollfd ready = {file.get(), POLLIN, 0};
+    while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
+    }
+  }
   // Reads below should block normally again.
   const int flags = ::fcntl(file.get(), F_GETFL);
   if (flags >= 0) ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
@@ -113,7 +121,7 @@ Status ReadWholeFile(const std::string& path, std::string* contents) {
   return status;
 }
 
-BufferedFileWriter::BufferedFileWriter() = default;
+BufferedFileWriter::BufferedFileWriter(std::size_t buffer_size) : buffer_size_(std::max<std::size_t>(buffer_size, 1)) {}
 
 BufferedFileWriter::~BufferedFileWriter() { Abandon(); }
 
@@ -128,7 +136,7 @@ void BufferedFileWriter::Adopt(UniqueFd fd, std::string path) {
   fd_ = std::move(fd);
   path_ = std::move(path);
   used_ = 0;
-  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(buffer_size_);
 }
 
 Status BufferedFileWriter::WriteAll(const char* data, std::size_t size) {
@@ -151,14 +159,14 @@ Status BufferedFileWriter::Flush() {
 }
 
 Status BufferedFileWriter::Append(std::string_view data) {
-  if (data.size() <= kBufferSize - used_) {
+  if (data.size() <= buffer_size_ - used_) {
     std::memcpy(buffer_.get() + used_, data.data(), data.size());
     used_ += data.size();
     return Status::OK();
   }
   Status status = Flush();
   if (!status.ok()) return status;
-  if (data.size() >= kBufferSize / 2) return WriteAll(data.data(), data.size());
+  if (data.size() >= buffer_size_ / 2) return WriteAll(data.data(), data.size());
   std::memcpy(buffer_.get(), data.data(), data.size());
   used_ = data.size();
   return Status::OK();
@@ -205,7 +213,7 @@ Status BufferedFileWriter::AppendFrom(int from, const std::string& from_path, st
     }
   }
   while (length > 0) {
-    const std::size_t room = kBufferSize - used_;
+    const std::size_t room = buffer_size_ - used_;
     const ssize_t n = ::pread(from, buffer_.get() + used_, std::min<std::uint64_t>(length, room),
                               static_cast<off_t>(offset));
     if (n < 0) {
@@ -216,7 +224,7 @@ Status BufferedFileWriter::AppendFrom(int from, const std::string& from_path, st
     used_ += static_cast<std::size_t>(n);
     offset += static_cast<std::uint64_t>(n);
     length -= static_cast<std::uint64_t>(n);
-    if (used_ == kBufferSize && !(status = Flush()).ok()) return status;
+    if (used_ == buffer_size_ && !(status = Flush()).ok()) return status;
   }
   return Status::OK();
 }

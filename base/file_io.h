@@ -69,7 +69,9 @@ class BufferedFileWriter {
  public:
   static constexpr std::size_t kBufferSize = 1 << 20;
 
-  BufferedFileWriter();
+  // A writer whose buffer holds `buffer_size` bytes; appends of half that
+  // or more go to the file without passing through it.
+  explicit BufferedFileWriter(std::size_t buffer_size = kBufferSize);
   ~BufferedFileWriter();
   BufferedFileWriter(const BufferedFileWriter&) = delete;
   BufferedFileWriter& operator=(const BufferedFileWriter&) = delete;
@@ -106,6 +108,7 @@ class BufferedFileWriter {
 
   UniqueFd fd_;
   std::string path_;
+  std::size_t buffer_size_;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
 };

@@ -22,9 +22,10 @@ size=$(stat -c %s "$src")
 lines=$(wc -l < "$src")
 echo "source: $size bytes ($((size / 1048576)) MiB), $lines lines; LF-only copy $(stat -c %s "$lf") bytes"
 echo "load: $(uptime | sed 's/.*load average: //') (best of $RUNS runs each)"
-# As many lines (and files) per part as the size mode gives, about.
-per_part=$(( lines * 1044480 / size ))
-files=$(( size / 1044480 + 1 ))
+# About as many parts as the size mode gives: the most lines per part the
+# lines check allows, and the fewest files the count check allows.
+per_part=$(( lines / (size / 1048576 + 1) ))  # the most the lines check allows
+files=$(( size / 1048576 + 1 ))
 
 peak_kb() {  # peak RSS in KiB of "$@"
   /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}'

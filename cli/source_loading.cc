@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include "base/file_io.h"
@@ -32,7 +33,10 @@ bool LoadWhole(const std::string& path, SourceDocument* doc) {
 
 bool LoadSource(const std::string& path, const DecodeOptions& options, const ChapterRule& rule,
                 SourceDocument* doc, NovelText* novel) {
-  {
+  // A file that cannot be opened is told by "error file!" alone. A pipe
+  // gives its bytes once, to one opening: it is not opened ahead.
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) {
     UniqueFd fd;
     std::uint64_t length = 0;
     if (!OpenForReading(path, &fd, &length).ok()) {
@@ -63,16 +67,33 @@ bool ReadsAsGbk(const std::string& path, const DecodeOptions& options) {
   // A pipe gives its bytes once: it is not read ahead here.
   struct stat info;
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
-  std::string head;
   UniqueFd fd;
   std::uint64_t length = 0;
   if (!OpenForReading(path, &fd, &length).ok()) return true;  // the split says why
-  head.resize(kDetectionWindow);
+  std::string window(kDetectionWindow, '\0');
   std::size_t got = 0;
-  if (!ReadFully(fd.get(), head.data(), head.size(), &got, path).ok()) return true;
-  head.resize(got);
-  const EncodingGuess guess = DetectEncoding(head, got < kDetectionWindow);
-  return guess.encoding == Encoding::kGbk && !guess.undecided && !guess.binary;
+  if (!ReadFully(fd.get(), window.data(), window.size(), &got, path).ok()) return true;
+  window.resize(got);
+  EncodingGuess guess = DetectEncoding(window, got < kDetectionWindow);
+  // A text that begins in ASCII is told by its first byte above 0x7F,
+  // however far in it stands.
+  while (guess.undecided && !guess.binary && got == kDetectionWindow) {
+    window.resize(kDetectionWindow);
+    if (!ReadFully(fd.get(), window.data(), window.size(), &got, path).ok()) return true;
+    window.resize(got);
+    const auto high = std::find_if(window.begin(), window.end(), [](char c) { return (c & 0x80) != 0; });
+    if (high == window.end()) continue;
+    const std::size_t at = static_cast<std::size_t>(high - window.begin());
+    std::string rest = window.substr(at);
+    if (got == kDetectionWindow) {
+      rest.resize(kDetectionWindow);
+      std::size_t more = 0;
+      if (!ReadFully(fd.get(), rest.data() + (got - at), at, &more, path).ok()) return true;
+      rest.resize(got - at + more);
+    }
+    return ClassifyNonAscii(rest) == Encoding::kGbk;
+  }
+  return guess.encoding == Encoding::kGbk && !guess.binary;
 }
 
 

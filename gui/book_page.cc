@@ -19,8 +19,6 @@
 namespace vellumtide {
 namespace {
 
-constexpr char kNovelFilter[] = "Text Files (*.txt)";
-
 QString FromGbk(std::string_view gbk) { return QString::fromStdString(GbkToUtf8Lossy(gbk)); }
 
 // Returns `bytes` as the lists show sizes: whole KB, rounded up.
@@ -96,22 +94,21 @@ void BookPage::OpenFile(const QString& path) {
   novel_ = std::move(novel);
   folder_ = novel_->DefaultFolder();
   novel_edit_->setText(path);
-  folder_label_->setText(FolderText(folder_));
+  folder_label_->SetFullText(FolderText(folder_));
   encoding_->setText(EncodingText(novel_->decoded()));
   FillChapters();
   Replan();
 }
 
 void BookPage::Browse() {
-  const std::optional<QString> chosen = prompter_.OpenFile(this, {QString::fromUtf8(kNovelFilter)});
-  if (chosen.has_value()) OpenFile(*chosen);
+  ChooseAndOpen(prompter_, {QString::fromUtf8(kFilterText), QString::fromUtf8(kFilterAll)});
 }
 
 void BookPage::ChangeFolder() {
   const std::optional<QString> chosen = prompter_.ChooseFolder(this, FolderText(folder_));
   if (!chosen.has_value()) return;
   folder_ = PathToBytes(*chosen);
-  folder_label_->setText(*chosen);
+  folder_label_->SetFullText(*chosen);
 }
 
 ChapterRule BookPage::RuleChosen() const {

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "book/book_plan.h"
+#include "gui/elided_label.h"
 #include "gui/book_worker.h"
 #include "gui/page.h"
 #include "kyd/rare_chars.h"
@@ -64,8 +65,6 @@ class BookPage : public Page {
   // file.
   bool MayLeave() override { return !working(); }
   bool OpensFiles() const override { return !working(); }
-  // Reads the novel at `path`, as "浏览" does once it is chosen.
-  void OpenFile(const QString& path) override;
 
   // "浏览": asks for a novel and reads it unless the user cancels.
   void Browse();
@@ -79,6 +78,10 @@ class BookPage : public Page {
  signals:
   // A write has ended and its message has been shown.
   void Finished();
+
+ protected:
+  // Reads the novel at `path`, as "浏览" does once it is chosen.
+  void OpenFile(const QString& path) override;
 
  private:
   // Returns the chapter rule the rule box names.
@@ -104,7 +107,7 @@ class BookPage : public Page {
   QLabel* const chapter_count_ = new QLabel(this);
   QTreeWidget* const chapters_ = new QTreeWidget(this);
   QTreeWidget* const plan_ = new QTreeWidget(this);
-  QLabel* const folder_label_ = new QLabel(this);
+  ElidedLabel* const folder_label_ = new ElidedLabel(this);
   QPushButton* const change_folder_ = new QPushButton(this);
   QProgressBar* const progress_ = new QProgressBar(this);
   QPushButton* const make_ = new QPushButton(this);

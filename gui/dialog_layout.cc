@@ -8,16 +8,17 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTextOption>
 #include <QTreeWidget>
 #include <QWidget>
 #include <cmath>
 #include <vector>
+
+#include "gui/elided_label.h"
 
 // The icons are compiled into the gui library; registering them where they
 // are first used links them into every program that shows them.
@@ -45,7 +46,7 @@ bool IsTabStop(const ControlSpec& control) { return TakesFocus(control.kind) && 
 QWidget* MakeUnnumbered(const ControlSpec& control, QWidget* host) {
   if (control.kind == ControlKind::kGroupBox) return new QGroupBox(host);
   Q_ASSERT(control.kind == ControlKind::kLabel || control.kind == ControlKind::kIcon);
-  if (control.style & kWordWrap) return new WrappingLabel(host);
+  if (control.style & kElideMiddle) return new ElidedLabel(host);
   return new QLabel(host);
 }
 
@@ -110,10 +111,13 @@ void Style(const ControlSpec& control, QWidget* widget) {
       As<QCheckBox>(widget)->setText(caption);
       return;
     case ControlKind::kLabel: {
-      Q_ASSERT(!(control.style & kWordWrap) || dynamic_cast<WrappingLabel*>(widget) != nullptr);
       QLabel* label = As<QLabel>(widget);
       label->setTextFormat(Qt::PlainText);
-      label->setText(caption);
+      if (control.style & kElideMiddle) {
+        As<ElidedLabel>(widget)->SetFullText(caption);
+      } else {
+        label->setText(caption);
+      }
       // Static texts start at the top of their rectangle.
       label->setAlignment(HorizontalAlignment(control.style) | Qt::AlignTop);
       return;
@@ -198,15 +202,7 @@ QIcon LoadIcon(int number) {
   return icon;
 }
 
-void WrappingLabel::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setPen(palette().color(foregroundRole()));
-  QTextOption option(alignment());
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  painter.drawText(QRectF(contentsRect()), text(), option);
-}
-
-void ApplyLayout(const DialogLayout& layout, QWidget* host, NumberedControls numbered) {
+std::vector<QWidget*> ApplyLayout(const DialogLayout& layout, QWidget* host, NumberedControls numbered) {
   host->setFont(DialogFont(layout));
   const DialogUnits units(host->font());
   std::vector<QWidget*> widgets;
@@ -219,7 +215,7 @@ void ApplyLayout(const DialogLayout& layout, QWidget* host, NumberedControls num
     Style(control, widget);
     widget->setGeometry(units.ToPixels(control.x, control.y, control.cx, control.cy));
     if (!TakesFocus(control.kind)) {
-      widget->setFocusPolicy(Qt::NoFocus);
+      widget->setFocusPolicy((control.style & kElideMiddle) ? Qt::ClickFocus : Qt::NoFocus);
     } else {
       widget->setFocusPolicy(IsTabStop(control) ? Qt::StrongFocus : Qt::ClickFocus);
       // Only edits have a context menu of their own; a right click on any
@@ -229,11 +225,11 @@ void ApplyLayout(const DialogLayout& layout, QWidget* host, NumberedControls num
     widgets.push_back(widget);
   }
 
-  QWidget* previous_stop = nullptr;
+  std::vector<QWidget*> tab_stops;
   for (std::size_t i = 0; i < widgets.size(); ++i) {
     if (!IsTabStop(layout.controls[i])) continue;
-    if (previous_stop != nullptr) QWidget::setTabOrder(previous_stop, widgets[i]);
-    previous_stop = widgets[i];
+    if (!tab_stops.empty()) QWidget::setTabOrder(tab_stops.back(), widgets[i]);
+    tab_stops.push_back(widgets[i]);
   }
 
   for (std::size_t i = 0; i < widgets.size(); ++i) {
@@ -253,6 +249,7 @@ void ApplyLayout(const DialogLayout& layout, QWidget* host, NumberedControls num
       }
     }
   }
+  return tab_stops;
 }
 
 }  // namespace vellumtide

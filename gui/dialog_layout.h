@@ -10,12 +10,12 @@
 
 #include <QFont>
 #include <QIcon>
-#include <QLabel>
 #include <QRect>
 #include <QSize>
 #include <initializer_list>
 #include <span>
 #include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -46,7 +46,7 @@ enum ControlStyle : unsigned {
   kBorder = 1u << 1,         // framed edit
   kAlignCenter = 1u << 2,    // centred text (left-aligned otherwise)
   kAlignRight = 1u << 3,     // right-aligned text
-  kWordWrap = 1u << 4,       // text wraps inside the rectangle, also inside long words
+  kElideMiddle = 1u << 4,    // label: one line, shortened in the middle when too long (ElidedLabel)
   kDefaultButton = 1u << 5,  // the push button that Enter presses
   kNoPrefix = 1u << 6,       // "&" is shown as it is, never as a mnemonic
   kSunken = 1u << 7,         // sunken frame
@@ -101,16 +101,6 @@ QSize DialogPixelSize(const DialogLayout& layout);
 // null icon when there is none.
 QIcon LoadIcon(int number);
 
-// A static text that wraps inside words too, so that a long path without
-// spaces still breaks at its right edge. text() stays exactly what was set.
-class WrappingLabel : public QLabel {
- public:
-  using QLabel::QLabel;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-};
-
 // The widgets a page or dialog made for its numbered controls.
 using NumberedControls = std::initializer_list<std::pair<int, QWidget*>>;
 
@@ -119,12 +109,15 @@ using NumberedControls = std::initializer_list<std::pair<int, QWidget*>>;
 // is the widget `numbered` gives for its number and gets that number as its
 // object name; an unnumbered one is made here as a child of `host`. The Tab
 // order follows the layout among the controls with kTabStop; labels, frames
-// and pictures take no focus. A label's mnemonic moves the focus to the
-// next control with kTabStop. Frames lie beneath the other controls.
+// and pictures take no focus, except that a click gives it to a label with
+// kElideMiddle, whose text can then be copied. A label's mnemonic moves the focus to the
+// next control with kTabStop, and presses it when it is a button or a check
+// box. Frames lie beneath the other controls. Returns the controls with
+// kTabStop in Tab order.
 // REQUIRES: `numbered` holds, for every numbered control of `layout`, a
-// child of `host` of the class its kind names (a WrappingLabel for a label
-// with kWordWrap).
-void ApplyLayout(const DialogLayout& layout, QWidget* host, NumberedControls numbered);
+// child of `host` of the class its kind names (an ElidedLabel for a label
+// with kElideMiddle).
+std::vector<QWidget*> ApplyLayout(const DialogLayout& layout, QWidget* host, NumberedControls numbered);
 
 }  // namespace vellumtide
 

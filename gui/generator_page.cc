@@ -20,7 +20,6 @@
 namespace vellumtide {
 namespace {
 
-constexpr char kNewFileFilter[] = "All Files (*.txt)";
 constexpr std::string_view kPartExtension = ".txt";
 
 // Where an item keeps the path (bytes) of the file it stands for.
@@ -74,8 +73,8 @@ void GeneratorPage::OpenFile(const QString& path) {
 }
 
 void GeneratorPage::ChooseFile() {
-  const std::optional<QString> chosen = prompter_.OpenFile(this, {QString::fromUtf8(kNewFileFilter)});
-  if (chosen.has_value()) OpenFile(*chosen);
+  // Meant for a text file; any other file is a choice away.
+  ChooseAndOpen(prompter_, {QString::fromUtf8(kFilterText), QString::fromUtf8(kFilterAll)});
 }
 
 void GeneratorPage::Generate() {

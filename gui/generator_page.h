@@ -54,16 +54,16 @@ class GeneratorPage : public Page {
   // Lists the parts of the workspace's last cut.
   void Activated() override;
   bool OpensFiles() const override { return true; }
-  // Makes the list hold the file at `path` alone, as "新文件" does.
-  void OpenFile(const QString& path) override;
 
-  // "新文件": asks for a text file; unless the user cancels, the list then
-  // holds that file alone.
+  // "新文件": asks for a text file, in the folder of the file opened last;
+  // unless the user cancels, the list then holds that file alone.
   void ChooseFile();
   // "生成": converts the chosen file, or the selected parts.
   void Generate();
 
  protected:
+  // Makes the list hold the file at `path` alone, as "新文件" does.
+  void OpenFile(const QString& path) override;
   // Keeps right clicks on the list from doing anything.
   bool eventFilter(QObject* watched, QEvent* event) override;
 

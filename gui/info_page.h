@@ -1,17 +1,22 @@
 // InfoPage: the "分割文件信息" tab. It shows the file name, path, size in KB,
 // line count and minimum part count of the document that loaded last, as
-// they are each time the page becomes the page showing. A load that fails
-// changes nothing here.
+// they are each time the page becomes the page showing; "—" in every field
+// before any document has loaded. A load that fails changes nothing here.
+//
+// A name or path too long for its field is shortened in the middle and
+// shown whole in its tooltip; every value can be selected and copied whole.
 #ifndef VELLUMTIDE_GUI_INFO_PAGE_H_
 #define VELLUMTIDE_GUI_INFO_PAGE_H_
 
-#include <QLabel>
+#include <QString>
+#include <vector>
 
-#include "gui/dialog_layout.h"
+#include "gui/elided_label.h"
 #include "gui/page.h"
 
 namespace vellumtide {
 
+struct DocumentFacts;
 class Workspace;
 
 class InfoPage : public Page {
@@ -26,12 +31,20 @@ class InfoPage : public Page {
   void Activated() override;
 
  private:
+  // One display and what it shows of a document's facts.
+  struct Row {
+    ElidedLabel* display;
+    QString (*text)(const DocumentFacts& facts);
+  };
+
   const Workspace& workspace_;
-  QLabel* const size_kb_ = new QLabel(this);
-  QLabel* const line_count_ = new QLabel(this);
-  QLabel* const min_parts_ = new QLabel(this);
-  WrappingLabel* const path_ = new WrappingLabel(this);
-  QLabel* const file_name_ = new QLabel(this);
+  ElidedLabel* const file_name_ = new ElidedLabel(this);
+  ElidedLabel* const path_ = new ElidedLabel(this);
+  ElidedLabel* const size_kb_ = new ElidedLabel(this);
+  ElidedLabel* const line_count_ = new ElidedLabel(this);
+  ElidedLabel* const min_parts_ = new ElidedLabel(this);
+  // Top to bottom.
+  const std::vector<Row> rows_;
 };
 
 }  // namespace vellumtide

@@ -10,15 +10,18 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTabBar>
 #include <QUrl>
 #include <QWindow>
 #include <optional>
+#include <utility>
 
 #include "gui/about_dialog.h"
 #include "gui/book_page.h"
 #include "gui/control_ids.h"
 #include "gui/generator_page.h"
 #include "gui/info_page.h"
+#include "gui/messages.h"
 #include "gui/page.h"
 #include "gui/prompter.h"
 #include "gui/split_page.h"
@@ -26,10 +29,9 @@
 namespace vellumtide {
 namespace {
 
-constexpr char kTitle[] = "电子书切割器";
-constexpr char kCutText[] = "切割文档";
-constexpr char kExitText[] = "退出";
-constexpr char kAboutItem[] = "About Vellumtide...";
+constexpr char kCutText[] = "切割文档(&C)";
+constexpr char kExitText[] = "退出(&X)";
+constexpr char kAboutItem[] = "关于 Vellumtide(&A)...";
 
 // Window metrics in the window's own dialog units.
 constexpr int kMarginDu = 7;
@@ -68,7 +70,7 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
       book_page_(new BookPage(prompter)),
       cut_(NewButton("cut", kCutText, this)),
       exit_(NewButton("exit", kExitText, this)) {
-  setWindowTitle(QString::fromUtf8(kTitle));
+  setWindowTitle(QString::fromUtf8(kAppTitle));
   setWindowIcon(LoadIcon(kIconWindow));
   setAcceptDrops(true);
   tabs_->setObjectName(QStringLiteral("tabs"));
@@ -80,14 +82,32 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
   cut_->setEnabled(split_page_->ready());
   connect(split_page_, &SplitPage::ReadyChanged, cut_, &QPushButton::setEnabled);
   connect(cut_, &QPushButton::clicked, this, &MainWindow::Cut);
+  connect(split_page_, &SplitPage::CutRequested, this, [this] {
+    if (cut_->isEnabled()) cut_->click();
+  });
   connect(exit_, &QPushButton::clicked, this, &QDialog::reject);
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(help, &QShortcut::activated, this, &MainWindow::ShowAbout);
+  // The next or the previous page from anywhere in the window, the window's
+  // own buttons included (the tab strip alone takes these keys only while
+  // the focus is on a page).
+  for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                   std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                   std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                   std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
+    auto* shortcut = new QShortcut(keys, this);
+    connect(shortcut, &QShortcut::activated, tabs_, [this, step = step] { tabs_->ShowNeighbour(step); });
+  }
 
   LayOut();
   if (const QScreen* screen = this->screen()) {
     move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
   }
+  // Tab goes through the page showing, then "切割文档" and "退出", and from
+  // there round to the tab strip, since nothing else takes the Tab key.
+  QWidget::setTabOrder(tabs_->ChainTabOrder(), cut_);
+  QWidget::setTabOrder(cut_, exit_);
+  split_page_->FocusFirstField();
 }
 
 MainWindow::~MainWindow() {
@@ -113,6 +133,9 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 void MainWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // The focus is marked as the keyboard marks it from the start, not only
+  // after the first Tab; showing the window clears the mark.
+  setAttribute(Qt::WA_KeyboardFocusChange);
   // Installing twice keeps one filter.
   if (windowHandle() != nullptr) windowHandle()->installEventFilter(this);
 }
@@ -140,7 +163,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       QMetaObject::invokeMethod(
           this,
           [this, file = *path] {
-            if (TakesDroppedFiles()) tabs_->current_page()->OpenFile(file);
+            if (TakesDroppedFiles()) tabs_->current_page()->Open(file);
           },
           Qt::QueuedConnection);
       return true;

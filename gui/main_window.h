@@ -4,8 +4,15 @@
 // "切割文档" (enabled while the split page is ready to cut) and "退出".
 // "退出", Esc and the close box close the window, which ends the program.
 //
+// The keyboard: Alt and the underlined letter press a button or go to the
+// field a label names; Enter in a number field of the split page presses
+// "切割文档" when it is enabled; Tab goes through the page showing, then
+// "切割文档" and "退出", then the tab strip; Ctrl+Tab and Ctrl+Shift+Tab (or
+// Ctrl+PgDown and Ctrl+PgUp) choose the next or previous page from anywhere.
+// At start the split page's path field has the focus.
+//
 // A right click on the window outside the controls opens the window menu
-// with "About Vellumtide..."; that item and F1 open the About box.
+// with "关于 Vellumtide..."; that item and F1 open the About box.
 //
 // A single local file dropped onto the window from a file manager goes to
 // the page showing if that page opens dropped files: the split page loads

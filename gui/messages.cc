@@ -20,6 +20,15 @@ QString StopMessage(const SplitReport& report) {
       return QStringLiteral("理论可分行数为%1!").arg(report.limit);
     case SplitOutcome::kRefusedCount:
       return QStringLiteral("文件数目不能少于%1个!").arg(report.limit);
+    case SplitOutcome::kSourceFailed:
+    case SplitOutcome::kSourceChanged: {
+      // Only a cut that reads the file as it goes meets these; the window
+      // cuts the lines it loaded, but says so all the same.
+      const std::string text =
+          (report.outcome == SplitOutcome::kSourceChanged ? "源文件在切割时被修改: " : "无法读取源文件: ") +
+          report.failure.message();
+      return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
     case SplitOutcome::kPartFailed:
     case SplitOutcome::kDone:
       break;

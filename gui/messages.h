@@ -1,5 +1,6 @@
-// Every text the desktop program shows in a message box, and the messages it
-// makes from what the core returns. The core itself makes no text.
+// Every text the desktop program shows in a message box or a file dialog's
+// filter list, and the messages it makes from what the core returns. The
+// core itself makes no text.
 #ifndef VELLUMTIDE_GUI_MESSAGES_H_
 #define VELLUMTIDE_GUI_MESSAGES_H_
 
@@ -11,6 +12,13 @@
 #include "split/split_report.h"
 
 namespace vellumtide {
+
+// The window's title, which every message box carries too.
+inline constexpr char kAppTitle[] = "电子书切割器";
+
+// The file dialogs' filters.
+inline constexpr char kFilterText[] = "文本文件 (*.txt)";
+inline constexpr char kFilterAll[] = "所有文件 (*)";
 
 // The split page's field checks.
 inline constexpr char kMsgNotDigits[] = "含有非数字字符!";

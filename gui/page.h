@@ -11,12 +11,16 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 #include <QTabWidget>
 #include <QWidget>
+#include <vector>
 
 #include "gui/dialog_layout.h"
 
 namespace vellumtide {
+
+class Prompter;
 
 class Page : public QWidget {
   Q_OBJECT
@@ -39,11 +43,18 @@ class Page : public QWidget {
   virtual bool MayLeave();
 
   // Returns whether the page opens files: then a file dropped onto the
-  // window while the page shows goes to OpenFile. False unless overridden.
+  // window while the page shows goes to Open. False unless overridden.
   virtual bool OpensFiles() const;
-  // Opens the file at `path` as the page's own command does once the user
-  // has chosen it. REQUIRES: OpensFiles().
-  virtual void OpenFile(const QString& path);
+  // Keeps the folder of the file at `path` for the next file dialog (see
+  // gui/folder_memory.h), then opens the file as the page's own command
+  // does once the user has chosen it (OpenFile). REQUIRES: OpensFiles().
+  void Open(const QString& path);
+
+  // Returns the controls the Tab key reaches, in Tab order.
+  const std::vector<QWidget*>& tab_stops() const { return tab_stops_; }
+  // Gives the focus to the first control the Tab key reaches now; does
+  // nothing when there is none.
+  void FocusFirstField();
 
   // The layout's size.
   QSize sizeHint() const override;
@@ -52,10 +63,16 @@ class Page : public QWidget {
   // Lays the page out from its layout; `numbered` holds the page's widgets
   // for the layout's numbered controls (see ApplyLayout).
   void LayOut(NumberedControls numbered);
+  // Asks through `prompter` for an existing file, showing `filters`, in
+  // the folder kept from the file opened last; opens the file chosen (Open).
+  void ChooseAndOpen(Prompter& prompter, QStringList filters);
+  // Opens the file at `path`. Does nothing unless overridden.
+  virtual void OpenFile(const QString& path);
 
  private:
   const DialogLayout& layout_;
   const QIcon icon_;
+  std::vector<QWidget*> tab_stops_;
 };
 
 // A tab strip of pages. Choosing a tab asks the page showing whether it may
@@ -74,6 +91,15 @@ class PageTabs : public QTabWidget {
   Page* current_page() const;
   // Asks the page showing whether it may be left (see Page::MayLeave).
   bool MayLeaveCurrent();
+  // Shows the page `step` tabs to the right (to the left when negative),
+  // round from the last tab to the first, if the page showing may be left;
+  // then gives the focus to the first field of the page showing unless the
+  // focus is on that page already.
+  void ShowNeighbour(int step);
+  // Makes the Tab key go from the tab strip through the controls of each
+  // page (those of hidden pages are passed over). Returns the last control
+  // in that order, after which further controls of the window follow.
+  QWidget* ChainTabOrder();
 
  private:
   void OnCurrentChanged(int index);

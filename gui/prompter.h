@@ -6,10 +6,12 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QAction;
 class QDialog;
+class QFileDialog;
 class QMenu;
 class QMessageBox;
 class QWidget;
@@ -18,7 +20,10 @@ namespace vellumtide {
 
 // What an open-file dialog asks for.
 struct OpenFileRequest {
-  QString filter;  // name filters separated by ";;", e.g. "All Files (*)"
+  // Name filters such as "文本文件 (*.txt)"; the first one applies at first.
+  QStringList filters;
+  // The folder the dialog opens in; empty for the working folder.
+  QString folder;
 };
 
 class Prompter {
@@ -47,7 +52,8 @@ class Prompter {
   virtual QAction* PopupMenu(QMenu& menu, const QPoint& global_pos) = 0;
 };
 
-// The real thing: Qt message boxes, file dialogs and modal loops.
+// The real thing: Qt message boxes, Qt's own file dialogs (never the
+// desktop's, which would not speak Chinese on every desktop) and modal loops.
 class QtPrompter : public Prompter {
  public:
   void ShowMessage(QWidget* owner, const QString& text) override;
@@ -57,13 +63,17 @@ class QtPrompter : public Prompter {
   QAction* PopupMenu(QMenu& menu, const QPoint& global_pos) override;
 };
 
-// Returns the title of every message box: the application's name, which is
-// the executable's file name unless the program sets another.
+// Returns the title of every message box: the window's, "电子书切割器".
 QString ApplicationTitle();
 
 // Returns a new message box (owned by the caller) as ShowMessage shows it:
 // application modal, `text` as plain text, one OK button, no icon.
 QMessageBox* NewMessageBox(QWidget* owner, const QString& text);
+
+// Returns a new open-file dialog (owned by the caller) as OpenFile shows it:
+// Qt's own dialog, application modal, for one existing file, with the
+// request's filters, in the request's folder.
+QFileDialog* NewOpenFileDialog(QWidget* owner, const OpenFileRequest& request);
 
 }  // namespace vellumtide
 

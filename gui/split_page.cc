@@ -20,7 +20,6 @@
 namespace vellumtide {
 namespace {
 
-constexpr char kBrowseFilter[] = "All Files (*)";
 constexpr int kDefaultKbPerPart = 1000;
 // The checks test this many leading characters for digits.
 constexpr int kCheckedChars = 4;
@@ -70,9 +69,11 @@ std::int32_t ReadUnsigned(const QString& text) {
 }
 
 // Makes `edit` read-only or writable; a read-only edit shows the window
-// colour behind its text, as a disabled field would.
+// colour behind its text, as a disabled field would, and the Tab key passes
+// it over (a click still selects its text).
 void SetEditReadOnly(QLineEdit* edit, bool read_only) {
   edit->setReadOnly(read_only);
+  edit->setFocusPolicy(read_only ? Qt::ClickFocus : Qt::StrongFocus);
   QPalette palette = QApplication::palette(edit);
   if (read_only) palette.setColor(QPalette::Base, palette.color(QPalette::Window));
   edit->setPalette(palette);
@@ -87,6 +88,8 @@ bool Refused(const SplitReport& report) {
       return true;
     case SplitOutcome::kDone:
     case SplitOutcome::kPartFailed:
+    case SplitOutcome::kSourceFailed:
+    case SplitOutcome::kSourceChanged:
       return false;
   }
   return false;
@@ -109,6 +112,8 @@ SplitPage::SplitPage(Workspace& workspace, Prompter& prompter)
     modes_[mode].edit->setMaxLength(kModeRules[mode].max_length);
     modes_[mode].edit->installEventFilter(this);
     connect(modes_[mode].box, &QCheckBox::clicked, this, [this, mode] { OnModeClicked(mode); });
+    connect(modes_[mode].edit, &QLineEdit::returnPressed, this, [this, mode] { OnEnter(mode); });
+    connect(modes_[mode].edit, &QLineEdit::textChanged, this, [this] { checked_on_enter_.reset(); });
   }
   SetModeOn(kSize, true);
   modes_[kSize].edit->setText(QString::number(kDefaultKbPerPart));
@@ -122,8 +127,8 @@ SplitPage::SplitPage(Workspace& workspace, Prompter& prompter)
 SplitPage::~SplitPage() = default;
 
 void SplitPage::Browse() {
-  const std::optional<QString> chosen = prompter_.OpenFile(this, {QString::fromUtf8(kBrowseFilter)});
-  if (chosen.has_value()) OpenFile(*chosen);
+  // Any file may hold a novel; text files are a choice away.
+  ChooseAndOpen(prompter_, {QString::fromUtf8(kFilterAll), QString::fromUtf8(kFilterText)});
 }
 
 void SplitPage::OpenFile(const QString& path) {
@@ -176,11 +181,25 @@ bool SplitPage::eventFilter(QObject* watched, QEvent* event) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
       for (Mode mode : {kSize, kLines, kCount}) {
-        if (watched == modes_[mode].edit) CheckValue(mode);
+        if (watched != modes_[mode].edit) continue;
+        if (checked_on_enter_ == mode) {
+          checked_on_enter_.reset();
+        } else {
+          CheckValue(mode);
+        }
       }
     }
   }
   return Page::eventFilter(watched, event);
+}
+
+void SplitPage::OnEnter(Mode mode) {
+  if (!ready_) return;
+  // The field is checked as leaving it checks it, before the cut; leaving
+  // it afterwards, unchanged, does not check it again.
+  CheckValue(mode);
+  checked_on_enter_ = mode;
+  emit CutRequested();
 }
 
 void SplitPage::OnModeClicked(Mode mode) {

@@ -9,6 +9,10 @@
 // otherwise, the value unchanged), then the value is stored and checked
 // against the mode's range, whose message shows when it lies outside.
 //
+// Enter in a mode's edit, while a cut may run, checks the edit as leaving
+// it would and then asks for the cut (CutRequested). A read-only edit is
+// passed over by the Tab key.
+//
 // The path edit shows the document's path. A path typed there names the
 // parts of the next cut (a relative one lies in the folder of the file last
 // chosen); it is taken when the page is left or cuts.
@@ -21,6 +25,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "gui/page.h"
@@ -45,7 +50,8 @@ class SplitPage : public Page {
   // cut since, or its last cut was refused.
   bool ready() const { return ready_; }
 
-  // "浏览": asks for a file and opens it.
+  // "浏览": asks for a file, in the folder of the file opened last, and
+  // opens it.
   void Browse();
   // Cuts the document with the settings through the workspace and shows
   // how it went. A cut that was carried out (also one that failed at a
@@ -56,16 +62,19 @@ class SplitPage : public Page {
   // Takes a path typed into the path edit. Returns true.
   bool MayLeave() override;
   bool OpensFiles() const override { return true; }
-  // Loads `path` as the source document through the workspace and shows it
-  // in the path edit; the page is then ready, or, when the document did
-  // not load, shows "error file!" and is not ready.
-  void OpenFile(const QString& path) override;
 
  signals:
   // ready() changed.
   void ReadyChanged(bool ready);
+  // Enter was pressed in a mode's edit while ready(), after that edit's
+  // check: "切割文档" is wanted.
+  void CutRequested();
 
  protected:
+  // Loads `path` as the source document through the workspace and shows it
+  // in the path edit; the page is then ready, or, when the document did
+  // not load, shows "error file!" and is not ready.
+  void OpenFile(const QString& path) override;
   // Checks a mode's edit when it loses the focus.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -76,6 +85,7 @@ class SplitPage : public Page {
     QLineEdit* edit;
   };
 
+  void OnEnter(Mode mode);
   void OnModeClicked(Mode mode);
   void SetModeOn(Mode mode, bool on);
   void CheckValue(Mode mode);
@@ -95,6 +105,9 @@ class SplitPage : public Page {
                                             {new QCheckBox(this), new QLineEdit(this)}}};
   SplitSettings settings_;
   bool ready_ = false;
+  // The mode whose edit Enter checked last, unchanged since: leaving it
+  // does not check it again.
+  std::optional<Mode> checked_on_enter_;
   // The path edit's text as the page last wrote it, and the folder of the
   // file last chosen.
   QString shown_path_;

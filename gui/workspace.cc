@@ -7,6 +7,7 @@ Status Workspace::Open(std::string path, std::string file_name) {
   if (status.ok()) {
     loaded_ = {document_.size_kb(), document_.line_count(), document_.min_parts(), document_.path(),
                document_.file_name()};
+    has_loaded_ = true;
   }
   return status;
 }

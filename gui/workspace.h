@@ -37,6 +37,8 @@ class Workspace {
   // succeeds again.
   Status Open(std::string path, std::string file_name);
 
+  // Returns whether a document has loaded since the workspace was made.
+  bool has_loaded() const { return has_loaded_; }
   // Returns the measures of the document that loaded last (all zero and
   // empty before the first).
   const DocumentFacts& loaded() const { return loaded_; }
@@ -56,6 +58,7 @@ class Workspace {
 
  private:
   SourceDocument document_;
+  bool has_loaded_ = false;
   DocumentFacts loaded_;
   SplitReport last_cut_;
 };

@@ -9,7 +9,7 @@ core=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
       libbenchmark-dev libcli11-dev nlohmann-json3-dev time
       libuchardet-dev libpcre2-dev libopencc-dev libopencc-data)
 core+=(bash-completion)  # the cli_docs test runs the completion of vellumtide-cli
-gui=(qt6-base-dev libgl-dev fonts-wqy-zenhei)
+gui=(qt6-base-dev libgl-dev fonts-wqy-zenhei qt6-translations-l10n)
 # The Debian package and its test (scripts/package.sh, tests/package/).
 package=(dpkg-dev file desktop-file-utils appstream lintian man-db)
 fuzz=(clang libclang-rt-dev)

@@ -8,6 +8,7 @@
 
 #include "base/file_io.h"
 #include "base/path_rules.h"
+#include "split/part_sink.h"
 #include "split/part_writer.h"
 #include "split/source_document.h"
 
@@ -44,8 +45,11 @@ class DocumentFeeder : public SplitFeeder {
 // Runs one splitter: writes the feeder's lines into parts cut by `rule`.
 // Returns whether every part was written.
 bool RunSplitter(SplitFeeder& feeder, PartBoundaries rule, SplitReport* report) {
-  PartWriter parts(feeder.path(), report, feeder.positional_file());
-  if (!parts.BeginPart() || !feeder.FeedLines(rule, parts) || !parts.Finish()) return false;
+  const std::unique_ptr<PartSink> sink = feeder.NewSink(report);
+  PartWriter parts(feeder.path(), *report, *sink);
+  const bool written = parts.BeginPart() && feeder.FeedLines(rule, parts) && parts.Finish();
+  // The report is the sink's until everything queued is done.
+  if (!sink->Wait() || !written) return false;
   ++report->completed_runs;
   return true;
 }
@@ -57,6 +61,8 @@ SplitReport Refused(SplitReport report, SplitOutcome outcome, std::int64_t limit
 }
 
 }  // namespace
+
+std::unique_ptr<PartSink> SplitFeeder::NewSink(SplitReport* report) { return NewDirectPartSink(report, nullptr); }
 
 bool NeedsLineCount(const SplitSettings& settings) { return !settings.lines_off || !settings.count_off; }
 

@@ -12,6 +12,7 @@
 #define VELLUMTIDE_SPLIT_SPLIT_ENGINE_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,8 @@
 
 namespace vellumtide {
 
+class PartSink;
 class PartWriter;
-struct PositionalFile;
 class SourceDocument;
 
 // The three split modes, each with its value and its off flag.
@@ -56,8 +57,9 @@ class SplitFeeder {
   // part open.
   virtual bool FeedLines(PartBoundaries rule, PartWriter& parts) = 0;
 
-  // The file lines may be copied from by position, or null.
-  virtual PositionalFile* positional_file() { return nullptr; }
+  // Returns the sink that does the file operations of one splitter run's
+  // parts, recording them in `report`: by default at once, in this thread.
+  virtual std::unique_ptr<PartSink> NewSink(SplitReport* report);
 };
 
 class SplitEngine {

@@ -89,12 +89,16 @@ bool StreamSource::FeedLines(PartBoundaries rule, PartWriter& parts) {
   }
   // What the file held when it was read is all written (copies from the file
   // included) before it is looked at a last time.
-  if (!parts.Flush()) return false;
+  if (!parts.Drain()) return false;
   if (!Unchanged()) {
     parts.AbortForSource(SplitOutcome::kSourceChanged, SourceChangedStatus(file_.path));
     return false;
   }
   return true;
+}
+
+std::unique_ptr<PartSink> StreamSource::NewSink(SplitReport* report) {
+  return options_.writer_thread ? NewThreadedPartSink(report, &file_) : NewDirectPartSink(report, &file_);
 }
 
 Status StreamSource::Rewind() {

@@ -35,6 +35,7 @@
 
 #include "base/file_io.h"
 #include "base/status.h"
+#include "split/part_sink.h"
 #include "split/part_writer.h"
 #include "split/split_engine.h"
 
@@ -46,6 +47,9 @@ struct StreamOptions {
   // Copy runs of CR LF lines inside the kernel where it can (off: always
   // read and write).
   bool kernel_copy = true;
+  // Create, write and close the parts on a writer thread while the file is
+  // read on (off: in the reading thread).
+  bool writer_thread = true;
   // Called before every read with the position about to be read (tests
   // change the file there).
   std::function<void(std::uint64_t position)> before_read;
@@ -89,7 +93,11 @@ class StreamSource : public SplitFeeder {
     return line_count_;
   }
   bool FeedLines(PartBoundaries rule, PartWriter& parts) override;
-  PositionalFile* positional_file() override { return &file_; }
+  std::unique_ptr<PartSink> NewSink(SplitReport* report) override;
+
+  // Returns whether copies from the file are still made inside the kernel
+  // (cleared when the file systems would not). REQUIRES: no split runs.
+  bool kernel_copy() const { return file_.kernel_copy; }
 
  private:
   // How a pass over the file ended: every line read, the part writer

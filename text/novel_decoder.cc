@@ -178,7 +178,8 @@ Status NovelDecoder::ShouldSimplify(ByteSource& source, DecodedText* result, boo
   if (!status.ok()) return status;
   std::string utf8;
   TextLosses ignored;
-  to_utf8->Feed(sample.substr(0, kDetectionWindow), source.exhausted(), &utf8, &ignored);
+  const bool whole = source.exhausted() && sample.size() <= kDetectionWindow;
+  to_utf8->Feed(sample.substr(0, kDetectionWindow), whole, &utf8, &ignored);
   *simplify = simplifier->IsMainlyTraditional(utf8);
   return Status::OK();
 }

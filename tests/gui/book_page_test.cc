@@ -19,6 +19,7 @@
 #include "book/novel_book.h"
 #include "gui/book_page.h"
 #include "gui/control_ids.h"
+#include "gui/elided_label.h"
 #include "kyd/kyd_reader.h"
 #include "tests/gui/gui_test_support.h"
 
@@ -96,7 +97,7 @@ class BookPageTest : public QObject, public WindowFixture {
     QCOMPARE(Chapters()->topLevelItem(0)->checkState(0), Qt::Checked);
     QCOMPARE(Column(Plan(), 0), QStringList({"剑来01.kyd", "剑来02.kyd", "剑来03.kyd"}));
     QCOMPARE(Column(Plan(), 1), QStringList({"1-4", "5-8", "9-12"}));
-    QCOMPARE(Find<QLabel>(kIdcBookFolder)->text(), dir_->path() + QLatin1Char('/'));
+    QCOMPARE(Find<ElidedLabel>(kIdcBookFolder)->full_text(), dir_->path() + QLatin1Char('/'));
     QVERIFY(Find<QPushButton>(kIdcBookMake)->isEnabled());
     QVERIFY(!Find<QPushButton>(kIdcBookCancel)->isEnabled());
     QVERIFY(prompter().messages.isEmpty());
@@ -182,7 +183,7 @@ class BookPageTest : public QObject, public WindowFixture {
     prompter().QueueFolder(out);
     QTest::mouseClick(Find<QPushButton>(kIdcBookChangeFolder), Qt::LeftButton);
     QCOMPARE(prompter().folder_starts, QStringList({dir_->path() + QLatin1Char('/')}));
-    QCOMPARE(Find<QLabel>(kIdcBookFolder)->text(), out);
+    QCOMPARE(Find<ElidedLabel>(kIdcBookFolder)->full_text(), out);
     QVERIFY(MakeAndWait());
     QVERIFY(QFile::exists(out + QStringLiteral("/剑来.kyd")));
     QVERIFY(Books().isEmpty());

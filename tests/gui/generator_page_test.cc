@@ -196,7 +196,7 @@ class GeneratorPageTest : public QObject, public WindowFixture {
     const QString single = Write(QStringLiteral("单篇.txt"), ChapteredNovel(4));
     NewFile(single);
     QCOMPARE(prompter().file_requests.size(), 2);  // "浏览", then "新文件"
-    QCOMPARE(prompter().file_requests.back().filter, QStringLiteral("All Files (*.txt)"));
+    QCOMPARE(prompter().file_requests.back().filters, QStringList({"文本文件 (*.txt)", "所有文件 (*)"}));
     QCOMPARE(Items(), QStringList({single}));
     QCOMPARE(page().list_mode(), GeneratorPage::ListMode::kChosenFile);
     QCOMPARE(CountShown(), QStringLiteral("3"));

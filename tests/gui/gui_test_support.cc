@@ -13,8 +13,12 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -116,6 +120,43 @@ bool ShowActive(QWidget& window) {
   window.activateWindow();
   return QTest::qWaitForWindowActive(&window);
 }
+
+void AnswerNextModal(std::function<void(QWidget&)> handler) {
+  constexpr int kTries = 500;
+  constexpr int kWaitMs = 10;
+  auto attempt = std::make_shared<std::function<void(int)>>();
+  *attempt = [attempt, handler = std::move(handler)](int tries_left) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) {
+      if (tries_left > 0) QTimer::singleShot(kWaitMs, [attempt, tries_left] { (*attempt)(tries_left - 1); });
+      return;
+    }
+    handler(*modal);
+    if (modal->isVisible()) {
+      QWARN("the modal window was left open");
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+      } else {
+        modal->close();
+      }
+    }
+  };
+  QTimer::singleShot(0, [attempt] { (*attempt)(kTries); });
+}
+
+QString UseTemporarySettings() {
+  static QTemporaryDir folder;
+  [[maybe_unused]] static const bool pointed = [] {
+    QStandardPaths::setTestModeEnabled(true);
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+      QSettings::setPath(format, QSettings::UserScope, folder.path());
+    }
+    return true;
+  }();
+  return folder.path();
+}
+
+QString ToolTipText(const QWidget& widget) { return QTextDocumentFragment::fromHtml(widget.toolTip()).toPlainText(); }
 
 bool WriteBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);

@@ -25,6 +25,11 @@ class QWidget;
 
 namespace vellumtide::testing {
 
+// Points the user's settings (QSettings, and Qt's own file dialog state) at
+// a temporary folder for the rest of the process, so that no test reads or
+// writes the user's. Returns that folder.
+QString UseTemporarySettings();
+
 // Answers every modal exchange from queues filled by the test beforehand and
 // records what was shown. A call with nothing queued is recorded in
 // `unexpected` and answered as if the user had cancelled.
@@ -86,6 +91,11 @@ class WindowHarness {
   // A right click as the window system delivers it, context menu included.
   void RightClick(QWidget* widget, QPoint pos);
 
+ private:
+  // First of all: the window never sees the user's settings.
+  const QString settings_folder_ = UseTemporarySettings();
+
+ public:
   FakePrompter prompter;
   MainWindow window;
 };
@@ -144,6 +154,14 @@ QString SaveShot(QWidget& widget, const QString& name);
 // Shows `window` and makes it the active window, so that focus and key
 // events reach it. Returns false when it never became active.
 bool ShowActive(QWidget& window);
+
+// Answers the next real modal window (a QtPrompter's message box or file
+// dialog) once it shows: `handler` gets it and must close it as a user
+// would. One that is left open is rejected, so that the test goes on.
+void AnswerNextModal(std::function<void(QWidget&)> handler);
+
+// Returns the text the tooltip of `widget` shows (tooltips are markup).
+QString ToolTipText(const QWidget& widget);
 
 // Writes `bytes` to `path`. Returns false on failure.
 bool WriteBytes(const QString& path, const QByteArray& bytes);

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QStyle>
 #include <QTabBar>
 #include <QTest>
 #include <functional>
@@ -130,11 +131,11 @@ class LayoutTest : public QObject {
     QCOMPARE(t.tabs.currentIndex(), 1);
   }
 
-  // The real message box: application title, the text as it is, one OK
+  // The real message box: the window's title, the text as it is, one OK
   // button, no icon, modal.
   void MessageBoxShowsTextAndOkOnly() {
     std::unique_ptr<QMessageBox> box(NewMessageBox(nullptr, QStringLiteral("切分完成! <b>&x")));
-    QCOMPARE(box->windowTitle(), QCoreApplication::applicationName());
+    QCOMPARE(box->windowTitle(), QStringLiteral("电子书切割器"));
     QCOMPARE(box->text(), QStringLiteral("切分完成! <b>&x"));
     QCOMPARE(box->textFormat(), Qt::PlainText);
     QCOMPARE(box->icon(), QMessageBox::NoIcon);
@@ -195,6 +196,13 @@ class LayoutTest : public QObject {
       QVERIFY2(bounds.contains(widget->geometry()), qPrintable(caption));
       if (control.kind == ControlKind::kLabel && !caption.isEmpty()) {
         QVERIFY2(metrics.horizontalAdvance(caption) <= widget->width(), qPrintable(caption));
+      }
+      if (control.kind == ControlKind::kPushButton) {
+        // The caption, with its mnemonic, inside the button's frame and margin.
+        const QStyle* style = widget->style();
+        const int room = widget->width() - style->pixelMetric(QStyle::PM_ButtonMargin) -
+                         2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        QVERIFY2(metrics.horizontalAdvance(caption) <= room, qPrintable(caption));
       }
       if (control.number != kUnnumbered) QCOMPARE(widget->objectName(), QString::number(control.number));
     }

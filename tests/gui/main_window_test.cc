@@ -82,11 +82,11 @@ class MainWindowTest : public QObject {
       if (button->isVisible()) visible.push_back(button->text());
     }
     visible.sort();
-    QCOMPARE(visible, QStringList({"切割文档", "退出"}));
+    QCOMPARE(visible, QStringList({"切割文档(&C)", "退出(&X)"}));
     QPushButton* cut = h_->cut();
     QPushButton* exit = &h_->window.exit_button();
-    QCOMPARE(cut->text(), QStringLiteral("切割文档"));
-    QCOMPARE(exit->text(), QStringLiteral("退出"));
+    QCOMPARE(cut->text(), QStringLiteral("切割文档(&C)"));
+    QCOMPARE(exit->text(), QStringLiteral("退出(&X)"));
     QVERIFY(!cut->isEnabled());
     QVERIFY(exit->isEnabled());
     // Both at the lower right, "退出" right of "切割文档".
@@ -116,14 +116,23 @@ class MainWindowTest : public QObject {
     SaveShot(h_->window, QStringLiteral("window-start"));
   }
 
+  // The edits of the modes that are off are read-only and passed over; a
+  // ticked mode's edit takes its place again.
   void TabOrderFollowsTheLayouts() {
     Find<QLineEdit>(kIdcPath)->setFocus(Qt::OtherFocusReason);
     QStringList order{QString::number(kIdcPath)};
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 5; ++i) {
       QTest::keyClick(Focused(), Qt::Key_Tab);
       order.push_back(Focused()->objectName());
     }
-    QCOMPARE(order, QStringList({"1000", "1001", "1010", "1005", "1011", "1006", "1012", "1007"}));
+    QCOMPARE(order, QStringList({"1000", "1001", "1010", "1005", "1011", "1012"}));
+    for (const auto& [box, edit] : {std::pair{kIdcLinesCheck, kIdcLinesEdit}, std::pair{kIdcCountCheck, kIdcCountEdit}}) {
+      QTest::mouseClick(Find<QCheckBox>(box), Qt::LeftButton);
+      Find<QCheckBox>(box)->setFocus(Qt::OtherFocusReason);
+      QTest::keyClick(Focused(), Qt::Key_Tab);
+      QCOMPARE(Focused()->objectName(), QString::number(edit));
+      QTest::keyClicks(Focused(), QStringLiteral("5"));
+    }
     // "路径(&P):" takes the focus to the path edit.
     QTest::keyClick(Focused(), Qt::Key_P, Qt::AltModifier);
     QCOMPARE(Focused()->objectName(), QStringLiteral("1000"));
@@ -142,7 +151,7 @@ class MainWindowTest : public QObject {
   }
 
   void AboutFromTheWindowMenu() {
-    h_->prompter.QueueMenuChoice(QStringLiteral("About Vellumtide..."));
+    h_->prompter.QueueMenuChoice(QStringLiteral("关于 Vellumtide(&A)..."));
     h_->prompter.QueueModal(ExpectAbout([](QDialog& about) {
       SaveShot(about, QStringLiteral("about-139"));
       QTest::keyClick(&about, Qt::Key_Escape);
@@ -154,7 +163,7 @@ class MainWindowTest : public QObject {
     const QPoint blank(page->width() / 2, page->height() - 4);
     QVERIFY(page->childAt(blank) == nullptr);
     h_->RightClick(page, blank);
-    QCOMPARE(h_->prompter.menu_items, QStringList({"About Vellumtide..."}));
+    QCOMPARE(h_->prompter.menu_items, QStringList({"关于 Vellumtide(&A)..."}));
     QCOMPARE(h_->prompter.modal_titles, QStringList({"About Vellumtide..."}));
     // Back on the same page with the same contents.
     QCOMPARE(tabs()->currentIndex(), 0);

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "gui/control_ids.h"
+#include "gui/elided_label.h"
 #include "gui/info_page.h"
 #include "gui/path_text.h"
 #include "gui/split_page.h"
@@ -51,7 +52,8 @@ class SplitPagesTest : public QObject, public WindowFixture {
   SplitPage& split_page() { return window().split_page(); }
   QPushButton* cut() { return h_->cut(); }
   void ShowInfoPage() { h_->tabs()->setCurrentIndex(2); }
-  QString Display(int id) { return Find<QLabel>(id)->text(); }
+  // Returns the whole text of display `id` (a long one shows shortened).
+  QString Display(int id) { return Find<ElidedLabel>(id)->full_text(); }
   // Returns the five displays of the information page, top to bottom.
   QStringList Displays() {
     return {Display(kIdcInfoFileName), Display(kIdcInfoPath), Display(kIdcInfoSizeKb),
@@ -150,7 +152,7 @@ class SplitPagesTest : public QObject, public WindowFixture {
   void BrowseCancelledChangesNothing() {
     Browse(std::nullopt);
     QCOMPARE(prompter().file_requests.size(), 1);
-    QCOMPARE(prompter().file_requests[0].filter, QStringLiteral("All Files (*)"));
+    QCOMPARE(prompter().file_requests[0].filters, QStringList({"所有文件 (*)", "文本文件 (*.txt)"}));
     QVERIFY(prompter().messages.isEmpty());
     QVERIFY(Find<QLineEdit>(kIdcPath)->text().isEmpty());
     QVERIFY(!cut()->isEnabled());
@@ -171,7 +173,7 @@ class SplitPagesTest : public QObject, public WindowFixture {
   // them when it next becomes the page showing.
   void LoadFillsTheInformationPage() {
     ShowInfoPage();
-    QCOMPARE(Displays(), QStringList({"", "", "0", "0", "0"}));
+    QCOMPARE(Displays(), QStringList({"—", "—", "—", "—", "—"}));
     h_->tabs()->setCurrentIndex(0);
 
     // 40,000 lines of 73 bytes and CR LF: 3,000,000 bytes.
@@ -187,7 +189,7 @@ class SplitPagesTest : public QObject, public WindowFixture {
     QVERIFY(cut()->isEnabled());
     QCOMPARE(size_when_enabled, 2929);
     QCOMPARE(Find<QLineEdit>(kIdcPath)->text(), path);
-    QCOMPARE(Display(kIdcInfoSizeKb), QStringLiteral("0"));  // not yet active
+    QCOMPARE(Display(kIdcInfoSizeKb), QStringLiteral("—"));  // not yet active
 
     ShowInfoPage();
     QCOMPARE(Displays(), QStringList({"小说.txt", path, "2929", "40000", "3"}));
@@ -219,7 +221,9 @@ class SplitPagesTest : public QObject, public WindowFixture {
     QCOMPARE(Displays(), QStringList({"小说.txt", path, "0", "5", "1"}));
   }
 
-  void LongPathWrapsOnTheInformationPage() {
+  // A path too long for its field shows shortened in the middle, whole in
+  // its tooltip.
+  void LongPathIsShortenedOnTheInformationPage() {
     QString folder = dir_->path();
     for (const char* part : {"/一个很长很长的文件夹名称", "/another-rather-long-folder-name",
                              "/第三层"}) {
@@ -231,6 +235,14 @@ class SplitPagesTest : public QObject, public WindowFixture {
     Browse(path);
     ShowInfoPage();
     QCOMPARE(Display(kIdcInfoPath), path);
+    const auto* shown = Find<ElidedLabel>(kIdcInfoPath);
+    QVERIFY(shown->elided());
+    // The start and the end of the path, around "…".
+    const QStringList around = shown->text().split(QChar(0x2026));
+    QCOMPARE(around.size(), 2);
+    QVERIFY(path.startsWith(around[0]) && !around[0].isEmpty());
+    QVERIFY(path.endsWith(around[1]) && around[1].endsWith(QStringLiteral("的名字.txt")));
+    QCOMPARE(ToolTipText(*shown), path);
     SaveShot(window().info_page(), QStringLiteral("page-133-long-path"));
     SaveShot(window(), QStringLiteral("window-info-long-path"));
   }

@@ -151,6 +151,8 @@ std::string TextAndFeeder(const ::testing::TestParamInfo<std::tuple<TextCase, Fe
 INSTANTIATE_TEST_SUITE_P(Texts, FeederEquivalenceTest,
                          ::testing::Combine(::testing::ValuesIn(SmallTexts()),
                                             ::testing::Values(Feeder::kStream, Feeder::kStreamReadWrite,
+                                                              Feeder::kStreamOneThread,
+                                                              Feeder::kStreamOneThreadReadWrite,
                                                               Feeder::kStreamTinyBuffer)),
                          TextAndFeeder);
 
@@ -158,7 +160,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, FeederEquivalenceTest,
 // texts take the usual buffer.
 INSTANTIATE_TEST_SUITE_P(LargeTexts, FeederEquivalenceTest,
                          ::testing::Combine(::testing::ValuesIn(kLargeTexts),
-                                            ::testing::Values(Feeder::kStream, Feeder::kStreamReadWrite)),
+                                            ::testing::Values(Feeder::kStream, Feeder::kStreamReadWrite,
+                                                              Feeder::kStreamOneThread,
+                                                              Feeder::kStreamOneThreadReadWrite)),
                          TextAndFeeder);
 
 }  // namespace

@@ -17,12 +17,21 @@
 namespace vellumtide::testing {
 
 // Where the engine's lines come from: the loaded document, or the file read
-// as it goes, with copies inside the kernel, with reads and writes only, or
+// as it goes, its parts written on a writer thread or in the reading
+// thread, with copies inside the kernel or with reads and writes only, and
 // through a buffer much shorter than the lines.
-enum class Feeder { kDocument, kStream, kStreamReadWrite, kStreamTinyBuffer };
+enum class Feeder {
+  kDocument,
+  kStream,
+  kStreamReadWrite,
+  kStreamOneThread,
+  kStreamOneThreadReadWrite,
+  kStreamTinyBuffer,
+};
 
-inline constexpr Feeder kAllFeeders[] = {Feeder::kDocument, Feeder::kStream, Feeder::kStreamReadWrite,
-                                         Feeder::kStreamTinyBuffer};
+inline constexpr Feeder kAllFeeders[] = {Feeder::kDocument,        Feeder::kStream,
+                                         Feeder::kStreamReadWrite, Feeder::kStreamOneThread,
+                                         Feeder::kStreamOneThreadReadWrite, Feeder::kStreamTinyBuffer};
 
 inline const char* FeederName(Feeder feeder) {
   switch (feeder) {
@@ -32,6 +41,10 @@ inline const char* FeederName(Feeder feeder) {
       return "Stream";
     case Feeder::kStreamReadWrite:
       return "StreamReadWrite";
+    case Feeder::kStreamOneThread:
+      return "StreamOneThread";
+    case Feeder::kStreamOneThreadReadWrite:
+      return "StreamOneThreadReadWrite";
     case Feeder::kStreamTinyBuffer:
       return "StreamTinyBuffer";
   }
@@ -43,7 +56,8 @@ inline void PrintTo(Feeder feeder, std::ostream* os) { *os << FeederName(feeder)
 // The options of a streaming feeder.
 inline StreamOptions StreamOptionsFor(Feeder feeder) {
   StreamOptions options;
-  options.kernel_copy = feeder != Feeder::kStreamReadWrite;
+  options.kernel_copy = feeder != Feeder::kStreamReadWrite && feeder != Feeder::kStreamOneThreadReadWrite;
+  options.writer_thread = feeder != Feeder::kStreamOneThread && feeder != Feeder::kStreamOneThreadReadWrite;
   // An odd size, so that lines end at every place relative to the buffer.
   if (feeder == Feeder::kStreamTinyBuffer) options.buffer_size = 67;
   return options;

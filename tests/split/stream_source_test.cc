@@ -77,12 +77,12 @@ const ChangeCase kChanges[] = {
 
 class SourceChangedTest : public ::testing::TestWithParam<ChangeCase> {
  protected:
-  // Splits novel.txt, changing it before read number reads_before + 1.
-  SplitReport SplitWithChange(bool kernel_copy) {
+  // Splits novel.txt through `feeder`, changing it before read number
+  // reads_before + 1.
+  SplitReport SplitWithChange(testing::Feeder feeder) {
     source_ = dir_.Write("novel.txt", Text());
-    StreamOptions options;
+    StreamOptions options = testing::StreamOptionsFor(feeder);
     options.buffer_size = 4096;
-    options.kernel_copy = kernel_copy;
     int reads = 0;
     options.before_read = [&](std::uint64_t) {
       if (reads++ == GetParam().reads_before) GetParam().change(source_);
@@ -117,11 +117,11 @@ class SourceChangedTest : public ::testing::TestWithParam<ChangeCase> {
 };
 
 TEST_P(SourceChangedTest, FailsAndRemovesThePartBeingWritten) {
-  ExpectChangedAndOnlyCompleteParts(SplitWithChange(/*kernel_copy=*/true));
-}
-
-TEST_P(SourceChangedTest, FailsAlsoWithReadAndWrite) {
-  ExpectChangedAndOnlyCompleteParts(SplitWithChange(/*kernel_copy=*/false));
+  for (const testing::Feeder feeder : {testing::Feeder::kStream, testing::Feeder::kStreamReadWrite,
+                                       testing::Feeder::kStreamOneThread, testing::Feeder::kStreamOneThreadReadWrite}) {
+    SCOPED_TRACE(testing::FeederName(feeder));
+    ExpectChangedAndOnlyCompleteParts(SplitWithChange(feeder));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, SourceChangedTest, ::testing::ValuesIn(kChanges),
@@ -177,7 +177,7 @@ TEST(StreamSourceTest, CopiesBetweenFileSystemsByReadAndWrite) {
   std::string joined;
   for (const WrittenPart& part : report.parts) joined += testing::ReadFileOrDie(part.path);
   EXPECT_TRUE(joined == text);
-  EXPECT_FALSE(stream.positional_file()->kernel_copy) << "the kernel copied across file systems";
+  EXPECT_FALSE(stream.kernel_copy()) << "the kernel copied across file systems";
 }
 
 // A pipe gives its bytes once: probing it reads nothing, counting it reads

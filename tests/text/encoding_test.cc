@@ -37,6 +37,12 @@ struct DetectionCase {
 const std::string kUtf8 = std::string(kNovel);
 const std::string kGbk = Encode(kNovel, "GBK");
 
+// Returns the bytes of a string literal, embedded NULs included.
+template <std::size_t N>
+std::string Bytes(const char (&literal)[N]) {
+  return std::string(literal, N - 1);
+}
+
 std::vector<DetectionCase> DetectionCases() {
   return {
       {"Utf8Bom", "\xEF\xBB\xBF" + kUtf8, true, Encoding::kUtf8, 3},
@@ -69,7 +75,7 @@ std::vector<DetectionCase> DetectionCases() {
       {"AsciiComplete", "Chapter 1\r\n", true, Encoding::kGbk},
       {"AsciiSoFar", "Chapter 1\r\n", false, Encoding::kGbk, 0, true},
       {"AsciiThenUtf8", "Chapter 1\r\n" + kUtf8, true, Encoding::kUtf8},
-      {"Binary", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06\0\0\0", 33), true,
+      {"Binary", Bytes("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06\0\0\0"), true,
        Encoding::kGbk, 0, false, true},
       {"ControlBytes", std::string(40, 'a') + std::string("\x01\x02\x03\x04\x05", 5), true, Encoding::kGbk, 0,
        false, true},
