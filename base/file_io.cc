@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <random>
 #include <string>
 
 #include "base/path_rules.h"
@@ -264,29 +265,54 @@ bool CanOpenForReading(const std::string& path) {
   return true;
 }
 
-Status ReplaceFileAtomically(const std::string& path, std::string_view data) {
-  std::string temp = std::string(FolderOf(path)) + ".vellumtide-XXXXXX";
-  UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
-  if (!fd.valid()) return Status::FromErrno(path, errno);
-  // mkostemp creates the file 0600; give it the mode an ordinary create would.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd.get(), 0666 & ~mask);
+Status CreateTempFile(std::string_view folder, UniqueFd* fd, std::string* path) {
+  // O_EXCL with a fresh random name, rather than mkstemp, so that the file
+  // gets the umask's mode without changing the umask, which other threads
+  // may be relying on meanwhile.
+  std::random_device random;
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = std::string(folder) + ".vellumtide-";
+    std::uint64_t bits = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+    for (int i = 0; i < 10; ++i, bits /= 62) name.push_back(kLetters[bits % 62]);
+    UniqueFd file(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (file.valid()) {
+      *fd = std::move(file);
+      *path = std::move(name);
+      return Status::OK();
+    }
+    if (errno != EEXIST) return Status::FromErrno(std::string(folder), errno);
+  }
+  return Status::FromErrno(std::string(folder), EEXIST);
+}
 
+Status WriteTempFile(std::string_view folder, std::string_view data, std::string* path) {
+  UniqueFd fd;
+  std::string temp;
+  Status status = CreateTempFile(folder, &fd, &temp);
+  if (!status.ok()) return status;
   BufferedFileWriter writer;
   writer.Adopt(std::move(fd), temp);
-  Status status = writer.Append(data);
+  status = writer.Append(data);
   if (status.ok()) status = writer.Close();
-  if (status.ok() && ::rename(temp.c_str(), path.c_str()) != 0) {
-    status = Status::FromErrno(path, errno);
-  }
   if (!status.ok()) {
     writer.Abandon();
     ::unlink(temp.c_str());
-    // Report the output's name, not the temporary one.
-    return status.WithPath(path);
+    return status;
   }
+  *path = std::move(temp);
   return Status::OK();
+}
+
+Status ReplaceFileAtomically(const std::string& path, std::string_view data) {
+  std::string temp;
+  Status status = WriteTempFile(FolderOf(path), data, &temp);
+  if (status.ok() && ::rename(temp.c_str(), path.c_str()) != 0) {
+    status = Status::FromErrno(path, errno);
+    ::unlink(temp.c_str());
+  }
+  // Report the output's name, not the temporary one.
+  return status.WithPath(path);
 }
 
 }  // namespace vellumtide

@@ -124,6 +124,16 @@ bool FileSystemCopiesItself(int fd);
 // FIFO).
 bool CanOpenForReading(const std::string& path);
 
+// Creates a new, empty file with a hidden temporary name in `folder` (a
+// folder path with its trailing "/", or "" for the current folder), with
+// the mode an ordinary create gives (0666 less the umask). Sets `*fd` to it
+// open for writing and `*path` to its path. Never touches an existing file.
+Status CreateTempFile(std::string_view folder, UniqueFd* fd, std::string* path);
+
+// Writes `data` to a new file made by CreateTempFile in `folder` and sets
+// `*path` to it. On failure no file is left.
+Status WriteTempFile(std::string_view folder, std::string_view data, std::string* path);
+
 // Replaces the file at `path` with `data`: the bytes go to a temporary file in
 // the same folder, which is then renamed over `path`. On any failure the file
 // previously at `path` is untouched and no temporary file is left.

@@ -1,8 +1,38 @@
 #include "cli/cli_common.h"
 
+#include <cstdlib>
 #include <iostream>
 
 namespace vellumtide::cli {
+namespace {
+
+constexpr char kSourceDateEpoch[] = "SOURCE_DATE_EPOCH";
+
+// Returns `text` as a count of seconds: decimal digits only, at most what 64
+// bits hold.
+std::optional<std::uint64_t> ParseSeconds(const std::string& text) {
+  if (text.empty() || text.size() > 19) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+ScrambleClock ClockFromEnvironment(const CLI::App* app) {
+  const char* epoch = std::getenv(kSourceDateEpoch);
+  if (epoch == nullptr) return ScrambleClock::System();
+  const std::optional<std::uint64_t> seconds = ParseSeconds(epoch);
+  if (!seconds) {
+    throw UsageError{std::string(kSourceDateEpoch) + ": '" + epoch +
+                         "' is not a number of seconds since 1970-01-01 (digits only)",
+                     app};
+  }
+  return ScrambleClock::Fixed(*seconds);
+}
 
 std::optional<std::int32_t> ParseCount(const std::string& text) {
   if (text.empty()) return std::nullopt;

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "kyd/scramble.h"
+
 namespace vellumtide::cli {
 
 // A registered subcommand and what runs it once the arguments are parsed.
@@ -24,6 +26,12 @@ struct UsageError {
   std::string reason;
   const CLI::App* app = nullptr;
 };
+
+// Returns the clock conversions read their time from: SOURCE_DATE_EPOCH
+// when it is set, so that the same inputs give the same files; otherwise
+// the real clock. Throws a UsageError (about `app`) when it is not a count
+// of seconds.
+ScrambleClock ClockFromEnvironment(const CLI::App* app);
 
 // Returns `text` as a non-negative 32-bit value, or nothing when it is not a
 // plain decimal integer (digits only) or too large.

@@ -13,6 +13,7 @@ Command AddInfoCommand(CLI::App& app);
 Command AddSplitCommand(CLI::App& app);
 Command AddConvertCommand(CLI::App& app);
 Command AddInspectCommand(CLI::App& app);
+Command AddBookCommand(CLI::App& app);
 
 using CommandFactory = Command (*)(CLI::App&);
 inline constexpr std::array kCommandFactories = {
@@ -20,6 +21,7 @@ inline constexpr std::array kCommandFactories = {
     &AddSplitCommand,
     &AddConvertCommand,
     &AddInspectCommand,
+    &AddBookCommand,
 };
 
 }  // namespace vellumtide::cli

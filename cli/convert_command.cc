@@ -1,9 +1,6 @@
 // vellumtide-cli convert FILE... [--encoding E] [--chapters R] [--simplify S] [--json]
-#include <cstdint>
-#include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,34 +15,6 @@
 
 namespace vellumtide::cli {
 namespace {
-
-constexpr char kSourceDateEpoch[] = "SOURCE_DATE_EPOCH";
-
-// Returns `text` as a count of seconds: decimal digits only, at most what 64
-// bits hold.
-std::optional<std::uint64_t> ParseSeconds(const std::string& text) {
-  if (text.empty() || text.size() > 19) return std::nullopt;
-  std::uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  return value;
-}
-
-// The clock for this run: SOURCE_DATE_EPOCH when it is set, so that the
-// same inputs give the same files; otherwise the real clock.
-ScrambleClock ClockFromEnvironment(const CLI::App* app) {
-  const char* epoch = std::getenv(kSourceDateEpoch);
-  if (epoch == nullptr) return ScrambleClock::System();
-  const std::optional<std::uint64_t> seconds = ParseSeconds(epoch);
-  if (!seconds) {
-    throw UsageError{std::string(kSourceDateEpoch) + ": '" + epoch +
-                         "' is not a number of seconds since 1970-01-01 (digits only)",
-                     app};
-  }
-  return ScrambleClock::Fixed(*seconds);
-}
 
 std::vector<std::string> WarningsFor(const KydWriteResult& result) {
   std::vector<std::string> warnings;

@@ -33,6 +33,20 @@ inline constexpr int kIdcPartCount = 1020;
 inline constexpr int kIdcGenerate = 1031;
 inline constexpr int kIdcNewFile = 1034;
 
+// Book page.
+inline constexpr int kIdcBookNovel = 1100;
+inline constexpr int kIdcBookBrowse = 1101;
+inline constexpr int kIdcBookEncoding = 1102;
+inline constexpr int kIdcBookRule = 1103;
+inline constexpr int kIdcBookChapterCount = 1104;
+inline constexpr int kIdcBookChapters = 1105;
+inline constexpr int kIdcBookPlan = 1106;
+inline constexpr int kIdcBookFolder = 1107;
+inline constexpr int kIdcBookChangeFolder = 1108;
+inline constexpr int kIdcBookProgress = 1109;
+inline constexpr int kIdcBookMake = 1110;
+inline constexpr int kIdcBookCancel = 1111;
+
 // About box.
 inline constexpr int kIdcAboutOk = 1;
 

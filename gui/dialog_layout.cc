@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -9,7 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QWidget>
 #include <cmath>
 #include <vector>
@@ -32,7 +36,8 @@ Qt::Alignment HorizontalAlignment(unsigned style) {
 }
 
 bool TakesFocus(ControlKind kind) {
-  return kind != ControlKind::kLabel && kind != ControlKind::kGroupBox && kind != ControlKind::kIcon;
+  return kind != ControlKind::kLabel && kind != ControlKind::kGroupBox && kind != ControlKind::kIcon &&
+         kind != ControlKind::kProgressBar;
 }
 
 bool IsTabStop(const ControlSpec& control) { return TakesFocus(control.kind) && (control.style & kTabStop); }
@@ -56,6 +61,21 @@ void StyleList(const ControlSpec& control, QListWidget* list) {
   list->setSelectionMode((control.style & kMultiSelect) ? QAbstractItemView::ExtendedSelection
                                                          : QAbstractItemView::SingleSelection);
   list->setFrameShadow((control.style & kSunken) ? QFrame::Sunken : QFrame::Plain);
+}
+
+void StyleTree(const QString& caption, QTreeWidget* tree) {
+  const QStringList columns = caption.split(QLatin1Char('\n'));
+  tree->setColumnCount(static_cast<int>(columns.size()));
+  tree->setHeaderLabels(columns);
+  tree->setRootIsDecorated(false);
+  tree->setUniformRowHeights(true);
+  tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tree->setSelectionMode(QAbstractItemView::SingleSelection);
+  tree->header()->setStretchLastSection(false);
+  tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int column = 1; column < tree->columnCount(); ++column) {
+    tree->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
 }
 
 // Returns `widget` as a T. Q_ASSERT catches a widget of another class than
@@ -114,6 +134,21 @@ void Style(const ControlSpec& control, QWidget* widget) {
     case ControlKind::kListView:
       StyleList(control, As<QListWidget>(widget));
       return;
+    case ControlKind::kComboBox: {
+      QComboBox* box = As<QComboBox>(widget);
+      box->clear();
+      box->addItems(caption.split(QLatin1Char('\n')));
+      return;
+    }
+    case ControlKind::kTreeView:
+      StyleTree(caption, As<QTreeWidget>(widget));
+      return;
+    case ControlKind::kProgressBar: {
+      QProgressBar* bar = As<QProgressBar>(widget);
+      bar->setRange(0, 1);
+      bar->setValue(0);
+      return;
+    }
   }
 }
 

@@ -33,6 +33,10 @@ enum class ControlKind {
   kGroupBox,    // captioned frame around other controls
   kIcon,        // picture; the caption is the icon's number
   kListView,    // list of items in columns, several selectable (QListWidget)
+  kComboBox,    // drop-down choice; the caption holds the items, one a line (QComboBox)
+  kTreeView,    // rows of columns under a header; the caption holds the column
+                // titles, one a line (QTreeWidget)
+  kProgressBar,  // how far a task has got (QProgressBar)
 };
 
 // Style bits of a control. Alignment bits apply to labels and edits.

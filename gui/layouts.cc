@@ -56,6 +56,25 @@ constexpr ControlSpec kGeneratorPageControls[] = {
     {kIdcNewFile, K::kPushButton, "新文件(&N)", 178, 136, 34, 13, kTabStop},
 };
 
+// The chapter rule's items stand in the order of BookPage::Rule.
+constexpr ControlSpec kBookPageControls[] = {
+    {kNone, K::kLabel, "小说(&N):", 4, 6, 30, 8}, {kIdcBookNovel, K::kEdit, "", 36, 4, 186, 12, kBorder | kTabStop},
+    {kIdcBookBrowse, K::kPushButton, "浏览(&B)...", 226, 3, 37, 13, kTabStop},
+    {kNone, K::kLabel, "编码：", 4, 21, 24, 8}, {kIdcBookEncoding, K::kLabel, "", 28, 21, 62, 8},
+    {kNone, K::kLabel, "章节规则(&R):", 96, 21, 48, 8},
+    {kIdcBookRule, K::kComboBox, "自动\n仅“$”行\n无", 146, 19, 60, 12, kTabStop},
+    {kIdcBookChapterCount, K::kLabel, "", 210, 21, 53, 8, kAlignRight},
+    {kNone, K::kLabel, "章节(&T)：", 4, 34, 60, 8},
+    {kIdcBookChapters, K::kTreeView, "章节\n大小", 4, 44, 150, 76, kTabStop},
+    {kNone, K::kLabel, "电子书(&E)：", 158, 34, 60, 8},
+    {kIdcBookPlan, K::kTreeView, "电子书\n章节\n大小", 158, 44, 105, 76, kTabStop},
+    {kNone, K::kLabel, "输出(&D):", 4, 126, 30, 8}, {kIdcBookFolder, K::kLabel, "", 36, 126, 186, 8, kElideMiddle},
+    {kIdcBookChangeFolder, K::kPushButton, "更改(&H)...", 226, 123, 37, 13, kTabStop},
+    {kIdcBookProgress, K::kProgressBar, nullptr, 4, 139, 140, 10},
+    {kIdcBookMake, K::kPushButton, "制作电子书(&M)", 150, 137, 73, 13, kDefaultButton | kTabStop},
+    {kIdcBookCancel, K::kPushButton, "取消(&Q)", 229, 137, 34, 13, kTabStop},
+};
+
 constexpr ControlSpec kAboutControls[] = {
     {kIdcAboutOk, K::kPushButton, "确定", 141, 3, 37, 12, kDefaultButton | kTabStop},
     {kNone, K::kIcon, "130", 9, 8, 20, 20},
@@ -66,6 +85,7 @@ constexpr ControlSpec kAboutControls[] = {
 constexpr DialogLayout kSplitPage = {"文件分割", 267, 152, "System", 10, kSplitPageControls};
 constexpr DialogLayout kInfoPage = {"分割文件信息", 265, 144, "System", 10, kInfoPageControls};
 constexpr DialogLayout kGeneratorPage = {"文件生成器", 265, 151, "System", 10, kGeneratorPageControls};
+constexpr DialogLayout kBookPage = {"一键制作", 267, 152, "System", 10, kBookPageControls};
 constexpr DialogLayout kAbout = {"About Vellumtide...", 187, 44, "华文新魏", 10, kAboutControls};
 
 }  // namespace
@@ -73,6 +93,7 @@ constexpr DialogLayout kAbout = {"About Vellumtide...", 187, 44, "华文新魏",
 const DialogLayout& SplitPageLayout() { return kSplitPage; }
 const DialogLayout& InfoPageLayout() { return kInfoPage; }
 const DialogLayout& GeneratorPageLayout() { return kGeneratorPage; }
+const DialogLayout& BookPageLayout() { return kBookPage; }
 const DialogLayout& AboutLayout() { return kAbout; }
 
 }  // namespace vellumtide

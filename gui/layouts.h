@@ -12,6 +12,8 @@ const DialogLayout& SplitPageLayout();
 const DialogLayout& InfoPageLayout();
 // "文件生成器": the generator page.
 const DialogLayout& GeneratorPageLayout();
+// "一键制作": the book page.
+const DialogLayout& BookPageLayout();
 // "About Vellumtide...": the About box.
 const DialogLayout& AboutLayout();
 

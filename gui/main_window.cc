@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "gui/about_dialog.h"
+#include "gui/book_page.h"
 #include "gui/control_ids.h"
 #include "gui/generator_page.h"
 #include "gui/info_page.h"
@@ -66,6 +67,7 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
       split_page_(new SplitPage(workspace_, prompter)),
       generator_page_(new GeneratorPage(workspace_, prompter)),
       info_page_(new InfoPage(workspace_)),
+      book_page_(new BookPage(prompter)),
       cut_(NewButton("cut", kCutText, this)),
       exit_(NewButton("exit", kExitText, this)) {
   setWindowTitle(QString::fromUtf8(kAppTitle));
@@ -75,6 +77,7 @@ MainWindow::MainWindow(Prompter& prompter, QWidget* parent)
   tabs_->AddPage(split_page_);
   tabs_->AddPage(generator_page_);
   tabs_->AddPage(info_page_);
+  tabs_->AddPage(book_page_);
 
   cut_->setEnabled(split_page_->ready());
   connect(split_page_, &SplitPage::ReadyChanged, cut_, &QPushButton::setEnabled);

@@ -1,6 +1,6 @@
 // MainWindow: the program's only window, "电子书切割器". Its tabs are the
-// pages "文件分割" (SplitPage), "文件生成器" (GeneratorPage) and "分割文件信息"
-// (InfoPage), which share one Workspace; below them, at the lower right,
+// pages "文件分割" (SplitPage), "文件生成器" (GeneratorPage), "分割文件信息"
+// (InfoPage), which share one Workspace, and "一键制作" (BookPage); below them, at the lower right,
 // "切割文档" (enabled while the split page is ready to cut) and "退出".
 // "退出", Esc and the close box close the window, which ends the program.
 //
@@ -16,7 +16,8 @@
 //
 // A single local file dropped onto the window from a file manager goes to
 // the page showing if that page opens dropped files: the split page loads
-// it as "浏览" would, the generator page takes it as "新文件" would.
+// it as "浏览" would, the generator page takes it as "新文件" would, the book
+// page reads it as its "浏览" would.
 #ifndef VELLUMTIDE_GUI_MAIN_WINDOW_H_
 #define VELLUMTIDE_GUI_MAIN_WINDOW_H_
 
@@ -28,6 +29,7 @@ class QPushButton;
 
 namespace vellumtide {
 
+class BookPage;
 class GeneratorPage;
 class InfoPage;
 class PageTabs;
@@ -48,6 +50,7 @@ class MainWindow : public QDialog {
   SplitPage& split_page() { return *split_page_; }
   GeneratorPage& generator_page() { return *generator_page_; }
   InfoPage& info_page() { return *info_page_; }
+  BookPage& book_page() { return *book_page_; }
   QPushButton& cut_button() { return *cut_; }
   QPushButton& exit_button() { return *exit_; }
 
@@ -74,6 +77,7 @@ class MainWindow : public QDialog {
   SplitPage* const split_page_;
   GeneratorPage* const generator_page_;
   InfoPage* const info_page_;
+  BookPage* const book_page_;
   QPushButton* const cut_;
   QPushButton* const exit_;
 };

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/path_rules.h"
+
 namespace vellumtide {
 namespace {
 
@@ -37,7 +39,46 @@ QString StopMessage(const SplitReport& report) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QString FromBytes(const std::string& bytes) {
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
 }  // namespace
+
+QString BookLoadFailedMessage(const Status& status) {
+  return QStringLiteral("无法读取小说: ") + FromBytes(status.message());
+}
+
+QString BookPlanFailedMessage(const Status& status) { return QStringLiteral("无法分册: ") + FromBytes(status.message()); }
+
+QString BookResultMessage(const BookWriteResult& result, const TextLosses& losses) {
+  if (result.cancelled) return QStringLiteral("已取消，文件夹未作改动。");
+  if (!result.status.ok()) {
+    return QStringLiteral("电子书制作失败: ") + FromBytes(result.status.message()) + QStringLiteral("\n文件夹未作改动。");
+  }
+  QStringList lines{QStringLiteral("电子书制作完成!")};
+  if (!result.written.empty()) {
+    lines.push_back(QStringLiteral("保存在: ") + FromBytes(std::string(FolderOf(result.written.front()))));
+  }
+  for (const std::string& path : result.written) lines.push_back(FromBytes(std::string(FileNameOf(path))));
+  if (!result.removed.empty()) {
+    lines.push_back(QStringLiteral("已删除旧的电子书:"));
+    for (const std::string& path : result.removed) lines.push_back(FromBytes(std::string(FileNameOf(path))));
+  }
+  for (const Status& status : result.not_removed) {
+    lines.push_back(QStringLiteral("无法删除旧的电子书: ") + FromBytes(status.message()));
+  }
+  if (losses.any()) {
+    QString line = QStringLiteral("阅读器无法显示的字符: %1 个").arg(losses.not_in_gbk + losses.invalid + losses.blanked);
+    if (!losses.examples.empty()) {
+      QStringList examples;
+      for (const std::string& example : losses.examples) examples.push_back(FromBytes(example));
+      line += QStringLiteral("（") + examples.join(QLatin1Char(' ')) + QStringLiteral("）");
+    }
+    lines.push_back(line);
+  }
+  return lines.join(QLatin1Char('\n'));
+}
 
 QStringList CutMessages(const SplitReport& report) {
   QStringList messages;

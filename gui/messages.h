@@ -6,6 +6,9 @@
 
 #include <QStringList>
 
+#include "base/status.h"
+#include "book/book_writer.h"
+#include "text/losses.h"
 #include "split/split_report.h"
 
 namespace vellumtide {
@@ -38,6 +41,19 @@ QStringList CutMessages(const SplitReport& report);
 inline constexpr char kMsgCreateFailed[] = "创建失败!";
 inline constexpr char kMsgConverted[] = "转换成功!";
 inline constexpr char kMsgSelectFiles[] = "请选定要转换的文件!";
+
+// The book page.
+// "无法读取小说: <path>: <reason>" for a novel that could not be read.
+QString BookLoadFailedMessage(const Status& status);
+// "无法分册: <path>: <reason>" for a novel that cannot be cut into books.
+QString BookPlanFailedMessage(const Status& status);
+// What a write of books did: "电子书制作完成!" with the folder, the books
+// written and the old books removed; "已取消，文件夹未作改动。" after a
+// cancel; "电子书制作失败: <path>: <reason>" and that the folder is
+// unchanged after a failure.
+// After a success, "阅读器无法显示的字符: <n> 个（<examples>）" follows when
+// `losses` holds any.
+QString BookResultMessage(const BookWriteResult& result, const TextLosses& losses);
 
 }  // namespace vellumtide
 

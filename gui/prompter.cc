@@ -113,6 +113,19 @@ std::optional<QString> QtPrompter::OpenFile(QWidget* owner, const OpenFileReques
   return dialog->selectedFiles().first();
 }
 
+std::optional<QString> QtPrompter::ChooseFolder(QWidget* owner, const QString& start) {
+  QFileDialog dialog(owner);
+  // Qt's own dialog, which speaks Chinese with the program.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  dialog.setDirectory(start);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first();
+}
+
 int QtPrompter::RunModal(QDialog& dialog) { return dialog.exec(); }
 
 QAction* QtPrompter::PopupMenu(QMenu& menu, const QPoint& global_pos) { return menu.exec(global_pos); }

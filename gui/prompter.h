@@ -39,6 +39,11 @@ class Prompter {
   // the user cancels.
   virtual std::optional<QString> OpenFile(QWidget* owner, const OpenFileRequest& request) = 0;
 
+  // Shows a dialog owned by `owner` in which a folder is chosen, opening at
+  // `start`. Returns the chosen folder's path, or nothing when the user
+  // cancels.
+  virtual std::optional<QString> ChooseFolder(QWidget* owner, const QString& start) = 0;
+
   // Runs `dialog` modally. Returns its result code once it has closed.
   virtual int RunModal(QDialog& dialog) = 0;
 
@@ -53,6 +58,7 @@ class QtPrompter : public Prompter {
  public:
   void ShowMessage(QWidget* owner, const QString& text) override;
   std::optional<QString> OpenFile(QWidget* owner, const OpenFileRequest& request) override;
+  std::optional<QString> ChooseFolder(QWidget* owner, const QString& start) override;
   int RunModal(QDialog& dialog) override;
   QAction* PopupMenu(QMenu& menu, const QPoint& global_pos) override;
 };

@@ -139,38 +139,48 @@ void ConvertText(std::string_view bytes, const RareCharMap& map, KydContent* boo
 
 std::string EncodeLayoutHead(const KydContent& book, std::string_view title,
                              ChapterTableInfo* info) {
+  const std::string_view content = book.content();
+  std::vector<KydTableEntry> entries;
+  entries.reserve(book.chapters.size());
+  for (const ChapterSpan& chapter : book.chapters) {
+    entries.push_back({chapter.offset, content.substr(chapter.offset, chapter.length)});
+  }
+  return EncodeTableHead(entries, content, title, info);
+}
+
+std::string EncodeTableHead(std::span<const KydTableEntry> entries, std::string_view content,
+                            std::string_view title, ChapterTableInfo* info) {
   // Positions grow with every chapter kept (its title and its own position
   // come before the content), so the chapters that fit form a leading run.
-  std::vector<ChapterSpan> table;
+  std::vector<KydTableEntry> table;
   std::uint64_t title_list = 0;
-  for (const ChapterSpan& chapter : book.chapters) {
+  for (const KydTableEntry& entry : entries) {
     if (table.size() == kKydMaxChapters) break;
-    const std::uint64_t list = title_list + chapter.length + 1;
+    const std::uint64_t list = title_list + entry.title.size() + 1;
     const std::uint64_t count = table.size() + 1;
-    const std::uint64_t position = chapter.offset + kKydTitleListOffset + list + 3 * count - kKydPositionBase;
+    const std::uint64_t position = entry.offset + kKydTitleListOffset + list + 3 * count - kKydPositionBase;
     if (position > kKydMaxPosition) break;
-    table.push_back(chapter);
+    table.push_back(entry);
     title_list = list;
   }
   *info = ChapterTableInfo{};
-  info->left_out = static_cast<int>(book.chapters.size() - table.size());
+  info->left_out = static_cast<int>(entries.size() - table.size());
   if (table.empty()) {
     // One chapter for the whole text, titled with its first line.
-    const std::string_view content = book.content();
     const void* cr = content.empty() ? nullptr : std::memchr(content.data(), '\r', content.size());
     const std::size_t length =
         cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - content.data()) : content.size();
     // Its position is 40 plus the title's length.
     const std::size_t max_length = kKydMaxPosition - (kKydTitleListOffset + 1 + 3 - kKydPositionBase);
-    table.push_back({0, std::min(length, max_length)});
-    info->left_out = static_cast<int>(book.chapters.size());
+    table.push_back({0, content.substr(0, std::min(length, max_length))});
+    info->left_out = static_cast<int>(entries.size());
     info->fallback = true;
   }
   info->written = static_cast<int>(table.size());
 
   std::string head;
   std::size_t titles = 0;
-  for (const ChapterSpan& chapter : table) titles += chapter.length + 1;
+  for (const KydTableEntry& entry : table) titles += entry.title.size() + 1;
   head.reserve(kKydTitleListOffset + titles + 3 * table.size());
   head.append(kKydMagic, sizeof(kKydMagic));
   head.append(title.substr(0, kKydTitleFieldSize));
@@ -178,12 +188,12 @@ std::string EncodeLayoutHead(const KydContent& book, std::string_view title,
   head.push_back(static_cast<char>(table.size()));
   PutPosition(kKydTitleListPosition, &head);
   for (std::size_t i = 0; i < table.size(); ++i) {
-    PutTitle(book.content().substr(table[i].offset, table[i].length), &head);
+    PutTitle(table[i].title, &head);
     head.push_back(i + 1 < table.size() ? kKydTitleSeparator : kKydTitleEnd);
   }
   const std::size_t content_start = head.size() + 3 * table.size();
-  for (const ChapterSpan& chapter : table) {
-    PutPosition(chapter.offset + content_start - kKydPositionBase, &head);
+  for (const KydTableEntry& entry : table) {
+    PutPosition(entry.offset + content_start - kKydPositionBase, &head);
   }
   return head;
 }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,20 @@ struct ChapterTableInfo {
 // are written as spaces so that they cannot be taken for delimiters.
 std::string EncodeLayoutHead(const KydContent& book, std::string_view title,
                              ChapterTableInfo* info);
+
+// One entry of a chapter table: the chapter begins at content offset
+// `offset` and is titled `title` (GBK bytes). The title need not stand in
+// the content: a chapter carried on from the book before has its own.
+struct KydTableEntry {
+  std::size_t offset = 0;
+  std::string_view title;
+};
+
+// As above, for the chapters `entries` (in content order, offsets
+// ascending and at most content.size()) of `content`. With no entries the
+// table holds the first-line chapter.
+std::string EncodeTableHead(std::span<const KydTableEntry> entries, std::string_view content,
+                            std::string_view title, ChapterTableInfo* info);
 
 // Returns the whole plain layout for `text` and `title`: ConvertText (with
 // `heading_lines`), then EncodeLayoutHead, then the content. `info` may be

@@ -15,9 +15,11 @@ _vellumtide_cli()
         [split]="--size --lines --count --encoding --simplify --json"
         [convert]="--encoding --chapters --simplify --json"
         [inspect]="--json --text --plain"
+        [book]="--out --size --encoding --chapters --simplify --dry-run --jobs --json"
     )
-    # Options that take a value: "file" completes a file name, "number"
-    # and "text" offer nothing, anything else is the list of choices.
+    # Options that take a value: "file" completes a file name, "folder" a
+    # folder's, "number" and "text" offer nothing, anything else is the list
+    # of choices.
     local -A values=(
         [--size]=number
         [--lines]=number
@@ -26,6 +28,8 @@ _vellumtide_cli()
         [--encoding]="auto gbk gb18030 utf-8 utf-16le utf-16be big5"
         [--chapters]="auto dollar none"
         [--simplify]="auto yes no"
+        [--out]=folder
+        [--jobs]=number
     )
     # The extension of the files each command reads.
     local -A inputs=(
@@ -33,6 +37,7 @@ _vellumtide_cli()
         [split]=txt
         [convert]=txt
         [inspect]=kyd
+        [book]=txt
     )
 
     local command="" i
@@ -46,6 +51,7 @@ _vellumtide_cli()
     if [[ -v values[$prev] ]]; then
         case ${values[$prev]} in
             file) _filedir ;;
+            folder) _filedir -d ;;
             number | text) ;;
             *) COMPREPLY=($(compgen -W "${values[$prev]}" -- "$cur")) ;;
         esac

@@ -5,11 +5,13 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -18,6 +20,7 @@
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "gui/control_ids.h"
 #include "gui/page.h"
@@ -39,6 +42,19 @@ std::optional<QString> FakePrompter::OpenFile(QWidget*, const OpenFileRequest& r
   const bool chosen = open_answers_.front().has_value();
   const QString path = chosen ? *open_answers_.front() : QString();
   open_answers_.pop_front();
+  if (!chosen) return std::nullopt;
+  return path;
+}
+
+std::optional<QString> FakePrompter::ChooseFolder(QWidget*, const QString& start) {
+  folder_starts.push_back(start);
+  if (folder_answers_.empty()) {
+    unexpected.push_back(QStringLiteral("folder dialog"));
+    return std::nullopt;
+  }
+  const bool chosen = folder_answers_.front().has_value();
+  const QString path = chosen ? *folder_answers_.front() : QString();
+  folder_answers_.pop_front();
   if (!chosen) return std::nullopt;
   return path;
 }
@@ -172,6 +188,27 @@ QString WindowFixture::Write(const QString& name, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).path());
   WriteBytes(path, bytes);
   return path;
+}
+
+bool WindowFixture::DropOn(int id, const QMimeData& mime) {
+  QWindow* window = this->window().windowHandle();
+  const QWidget* target = Find<QWidget>(id);
+  const QPoint pos = target->mapTo(&this->window(), target->rect().center());
+  const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+  QDragEnterEvent enter(pos, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &enter);
+  QDragMoveEvent move(pos, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &move);
+  QDropEvent drop(QPointF(pos), actions, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &drop);
+  QCoreApplication::sendPostedEvents();
+  return move.isAccepted() && drop.isAccepted();
+}
+
+bool WindowFixture::DropFiles(int id, const QList<QUrl>& urls) {
+  QMimeData mime;
+  mime.setUrls(urls);
+  return DropOn(id, mime);
 }
 
 void WindowFixture::Browse(const std::optional<QString>& answer) {

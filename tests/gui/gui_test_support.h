@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "gui/main_window.h"
 #include "gui/prompter.h"
 
+class QMimeData;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -35,6 +37,8 @@ class FakePrompter : public Prompter {
  public:
   // Answer for the next open-file dialog: a path, or nullopt for Cancel.
   void QueueOpenFile(std::optional<QString> answer) { open_answers_.push_back(std::move(answer)); }
+  // Answer for the next folder dialog: a path, or nullopt for Cancel.
+  void QueueFolder(std::optional<QString> answer) { folder_answers_.push_back(std::move(answer)); }
   // Handler for the next modal dialog. It gets the dialog shown (not yet
   // closed) and must close it as a user would; the dialog's result is
   // returned to the caller.
@@ -45,11 +49,12 @@ class FakePrompter : public Prompter {
 
   // Returns whether every queued answer has been used.
   bool AllAnswersUsed() const {
-    return open_answers_.empty() && modal_handlers_.empty() && menu_choices_.empty();
+    return open_answers_.empty() && folder_answers_.empty() && modal_handlers_.empty() && menu_choices_.empty();
   }
 
   void ShowMessage(QWidget* owner, const QString& text) override;
   std::optional<QString> OpenFile(QWidget* owner, const OpenFileRequest& request) override;
+  std::optional<QString> ChooseFolder(QWidget* owner, const QString& start) override;
   int RunModal(QDialog& dialog) override;
   QAction* PopupMenu(QMenu& menu, const QPoint& global_pos) override;
 
@@ -58,12 +63,14 @@ class FakePrompter : public Prompter {
 
   QStringList messages;                   // every message, in order
   QList<OpenFileRequest> file_requests;   // every open-file dialog
+  QStringList folder_starts;              // where every folder dialog opened
   QStringList modal_titles;               // title of every modal dialog
   QStringList menu_items;                 // items of the last popup menu
   QStringList unexpected;                 // calls nothing was queued for
 
  private:
   std::deque<std::optional<QString>> open_answers_;
+  std::deque<std::optional<QString>> folder_answers_;
   std::deque<std::function<void(QDialog&)>> modal_handlers_;
   std::deque<QString> menu_choices_;
 };
@@ -115,6 +122,13 @@ class WindowFixture {
   // Writes `bytes` to `name` in the temporary folder, making the folders it
   // names. Returns the file's path.
   QString Write(const QString& name, const QByteArray& bytes);
+
+  // Drags `mime` over control `id` of the page showing and drops it there:
+  // enter, move and drop reach the window, then the events the drop posted
+  // run. Returns whether both the move and the drop were accepted.
+  bool DropOn(int id, const QMimeData& mime);
+  // Drops `urls` (files, as a file manager drags them) onto control `id`.
+  bool DropFiles(int id, const QList<QUrl>& urls);
 
   // Presses "浏览" on the split page, answering its dialog with `answer`.
   void Browse(const std::optional<QString>& answer);

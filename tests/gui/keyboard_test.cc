@@ -275,6 +275,9 @@ class KeyboardTest : public QObject, public WindowFixture {
     QCOMPARE(Name(Focused()), QStringLiteral("1031"));
     Press(Qt::Key_Tab, Qt::ControlModifier);
     Press(Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(h_->tabs()->currentIndex(), 3);
+    QCOMPARE(Name(Focused()), QStringLiteral("1100"));
+    Press(Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(h_->tabs()->currentIndex(), 0);
     QCOMPARE(Name(Focused()), QStringLiteral("1000"));
   }
@@ -292,9 +295,9 @@ class KeyboardTest : public QObject, public WindowFixture {
     const int ctrl_shift = int(Qt::ControlModifier | Qt::ShiftModifier);
     QTest::newRow("Ctrl+Tab in a field") << "1000" << int(Qt::Key_Tab) << ctrl << 1 << "1031";
     QTest::newRow("Ctrl+Tab on 退出") << "exit" << int(Qt::Key_Tab) << ctrl << 1 << "1031";
-    QTest::newRow("Ctrl+Shift+Tab on 退出") << "exit" << int(Qt::Key_Backtab) << ctrl_shift << 2 << "exit";
+    QTest::newRow("Ctrl+Shift+Tab on 退出") << "exit" << int(Qt::Key_Backtab) << ctrl_shift << 3 << "1100";
     QTest::newRow("Ctrl+PgDown on 退出") << "exit" << int(Qt::Key_PageDown) << ctrl << 1 << "1031";
-    QTest::newRow("Ctrl+PgUp in a field") << "1000" << int(Qt::Key_PageUp) << ctrl << 2 << "1000";
+    QTest::newRow("Ctrl+PgUp in a field") << "1000" << int(Qt::Key_PageUp) << ctrl << 3 << "1100";
   }
   void PagesFromTheKeyboard() {
     QFETCH(QString, from);

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "gui/about_dialog.h"
+#include "gui/book_page.h"
 #include "gui/dialog_layout.h"
 #include "gui/generator_page.h"
 #include "gui/info_page.h"
@@ -153,6 +154,7 @@ class LayoutTest : public QObject {
     QTest::newRow("分割文件信息") << 1;
     QTest::newRow("文件生成器") << 2;
     QTest::newRow("About Vellumtide...") << 3;
+    QTest::newRow("一键制作") << 4;
   }
   void ControlsStandWhereTheLayoutSays() {
     QFETCH(int, which);
@@ -173,9 +175,13 @@ class LayoutTest : public QObject {
         host = std::make_unique<GeneratorPage>(workspace, prompter);
         layout = &GeneratorPageLayout();
         break;
-      default:
+      case 3:
         host = std::make_unique<AboutDialog>(nullptr);
         layout = &AboutLayout();
+        break;
+      default:
+        host = std::make_unique<BookPage>(prompter);
+        layout = &BookPageLayout();
         break;
     }
     QCOMPARE(host->font(), DialogFont(*layout));

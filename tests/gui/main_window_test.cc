@@ -66,13 +66,15 @@ class MainWindowTest : public QObject {
   void StartState() {
     QCOMPARE(h_->window.windowTitle(), QStringLiteral("电子书切割器"));
     QVERIFY(!h_->window.windowIcon().isNull());
-    QCOMPARE(tabs()->count(), 3);
+    QCOMPARE(tabs()->count(), 4);
     QCOMPARE(tabs()->tabText(0), QStringLiteral("文件分割"));
     QCOMPARE(tabs()->tabText(1), QStringLiteral("文件生成器"));
     QCOMPARE(tabs()->tabText(2), QStringLiteral("分割文件信息"));
+    QCOMPARE(tabs()->tabText(3), QStringLiteral("一键制作"));
     QVERIFY(!tabs()->tabIcon(0).isNull());
     QVERIFY(tabs()->tabIcon(1).isNull());
     QVERIFY(tabs()->tabIcon(2).isNull());
+    QVERIFY(tabs()->tabIcon(3).isNull());
     QCOMPARE(tabs()->currentIndex(), 0);
 
     QStringList visible;

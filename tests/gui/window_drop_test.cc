@@ -30,29 +30,6 @@ class WindowDropTest : public QObject, public WindowFixture {
  private:
   QString PathShown() { return Find<QLineEdit>(kIdcPath)->text(); }
 
-  // Drags `mime` over control `id` of the showing page and drops it there:
-  // enter, move and drop reach the window, then the events the drop posted
-  // run. Returns whether both the move and the drop were accepted.
-  bool DropOn(int id, const QMimeData& mime) {
-    QWindow* window = this->window().windowHandle();
-    const QWidget* target = Find<QWidget>(id);
-    const QPoint pos = target->mapTo(&this->window(), target->rect().center());
-    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-    QDragEnterEvent enter(pos, actions, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &enter);
-    QDragMoveEvent move(pos, actions, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &move);
-    QDropEvent drop(QPointF(pos), actions, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &drop);
-    QCoreApplication::sendPostedEvents();
-    return move.isAccepted() && drop.isAccepted();
-  }
-  bool DropFiles(int id, const QList<QUrl>& urls) {
-    QMimeData mime;
-    mime.setUrls(urls);
-    return DropOn(id, mime);
-  }
-
  private slots:
   void init() {
     QVERIFY(CreateWindow());

@@ -251,5 +251,21 @@ TEST_F(KydLayoutTest, NoChapterFitsFallsBackToTheFirstLine) {
   EXPECT_EQ(parsed.chapters[0].offset, 0u);
 }
 
+TEST_F(KydLayoutTest, TableEntriesMayBeTitledApartFromTheContent) {
+  const std::string content = "rest\rCh2\rtext";
+  const KydTableEntry entries[] = {{0, "Ch1 (cont.)"}, {5, "Ch2"}};
+  const std::string layout = EncodeTableHead(entries, content, "book", &info_) + content;
+  EXPECT_EQ(info_.written, 2);
+  EXPECT_FALSE(info_.fallback);
+  KydLayout parsed;
+  ASSERT_TRUE(ParseKydLayout(layout, &parsed).ok());
+  ASSERT_EQ(parsed.chapters.size(), 2u);
+  EXPECT_EQ(parsed.chapters[0].title, "Ch1 (cont.)");
+  EXPECT_EQ(parsed.chapters[0].offset, 0u);
+  EXPECT_EQ(parsed.chapters[1].title, "Ch2");
+  EXPECT_EQ(parsed.chapters[1].offset, 5u);
+  EXPECT_EQ(layout.substr(parsed.content_start), content);
+}
+
 }  // namespace
 }  // namespace vellumtide

@@ -29,6 +29,9 @@ class TempDir {
   std::string path_;
 };
 
+// Returns the names of the entries in the folder `path`, sorted.
+std::vector<std::string> ListFolder(const std::string& path);
+
 // Returns the contents of `path`; fails the test when it cannot be read.
 std::string ReadFileOrDie(const std::string& path);
 bool FileExists(const std::string& path);
