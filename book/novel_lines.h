@@ -32,8 +32,9 @@ enum class ChapterMarks {
   kLines,   // heading lines given by number (ConvertText with them)
 };
 
-// A line that begins a chapter, and the title its chapter table entry
-// holds: converted GBK bytes, never empty.
+// A line that begins a chapter, and its title: converted GBK bytes as the
+// content holds them, never empty (the table writes a CR or NUL in it as a
+// space, keeping its length).
 struct PlanHeading {
   std::size_t line = 0;
   std::string title;
