@@ -1,12 +1,8 @@
 #include "cli/source_loading.h"
 
-#include <sys/stat.h>
-
 #include <iostream>
 #include <utility>
 
-#include "base/file_io.h"
-#include "base/large_buffer.h"
 #include "base/line_reader.h"
 #include "base/path_rules.h"
 #include "cli/messages.h"
@@ -14,6 +10,7 @@
 #include "split/source_document.h"
 #include "split/stream_source.h"
 #include "text/byte_source.h"
+#include "text/novel_source.h"
 #include "text/text_survey.h"
 
 namespace vellumtide::cli {
@@ -25,46 +22,6 @@ bool ReportSourceFailure(const std::string& path, bool opened) {
   std::cerr << kMsgErrorFile << '\n';
   if (opened) std::cerr << path << ": the text could not be read\n";
   return false;
-}
-
-bool IsBinary(const DecodedText& text) { return text.status.code() == StatusCode::kCorruption; }
-
-// Returns whether the bytes of a text go through as they are: GBK, or
-// binary data, which is taken as GBK as it always was.
-bool AsGbk(const DecodedText& probe, const DecodeOptions& options) {
-  return options.simplify != SimplifyMode::kYes && (IsBinary(probe) || probe.encoding == Encoding::kGbk);
-}
-
-// Tells the encoding of the regular file at `path` into `*probe`, reading
-// no more than that takes. Prints the reason and returns false when it
-// cannot.
-bool ProbeFile(const std::string& path, const DecodeOptions& options, DecodedText* probe) {
-  {
-    UniqueFd fd;
-    std::uint64_t length = 0;
-    if (!OpenForReading(path, &fd, &length).ok()) return ReportSourceFailure(path, /*opened=*/false);
-  }
-  *probe = NovelDecoder(options).ProbeFile(path);
-  return probe->ok() || IsBinary(*probe) || ReportSourceFailure(path, /*opened=*/true);
-}
-
-// Reads the file at `path` whole, once (a pipe gives its bytes only once),
-// and decodes it with `options` into `*text`; binary data is taken as GBK.
-// Prints the reason and returns false when it cannot.
-bool DecodeWhole(const std::string& path, const DecodeOptions& options, DecodedText* text) {
-  LargeBuffer bytes;
-  std::size_t size = 0;
-  const Status read = ReadWholeFile(path, &bytes, &size);
-  if (!read.ok()) return ReportSourceFailure(path, read.code() == StatusCode::kIoError);
-  const std::string_view view(bytes.data(), size);
-  *text = NovelDecoder(options).Decode(view);
-  if (IsBinary(*text)) *text = NovelDecoder({Encoding::kGbk, SimplifyMode::kNo}).Decode(view);
-  return text->ok() || ReportSourceFailure(path, /*opened=*/true);
-}
-
-bool IsRegularFile(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // Surveys the GBK file at `path` as it is read. Prints the reason and
@@ -111,25 +68,18 @@ bool SplitGbkFile(const std::string& path, const SplitSettings& settings, SplitR
 
 bool ReadNovelInfo(const std::string& path, const DecodeOptions& options, const ChapterRule& rule,
                    NovelInfo* info) {
-  if (IsRegularFile(path)) {
-    if (!ProbeFile(path, options, &info->text)) return false;
-    if (AsGbk(info->text, options)) {
-      info->text = DecodedText();  // GBK, its bytes as they are
-      TextSurvey survey;
-      if (!CountGbkFile(path, info) || !SurveyGbkFile(path, rule, &survey)) return false;
-      info->text.line_ends = survey.line_ends;
-      info->text.losses = std::move(survey.losses);
-      info->chapters = std::move(survey.chapters);
-      return true;
-    }
+  NovelSource source = OpenNovelSource(path, options);
+  if (!source.ok()) return ReportSourceFailure(path, source.opened);
+  if (source.as_is) {
+    info->text = std::move(source.text);
+    TextSurvey survey;
+    if (!CountGbkFile(path, info) || !SurveyGbkFile(path, rule, &survey)) return false;
+    info->text.line_ends = survey.line_ends;
+    info->text.losses = std::move(survey.losses);
+    info->chapters = std::move(survey.chapters);
+    return true;
   }
-  DecodedText text;
-  if (IsRegularFile(path)) {
-    text = NovelDecoder(options).DecodeFile(path);
-    if (!text.ok()) return ReportSourceFailure(path, /*opened=*/true);
-  } else if (!DecodeWhole(path, options, &text)) {
-    return false;
-  }
+  DecodedText& text = source.text;
   LineCounter lines;
   lines.Add(text.gbk);
   info->size_kb = SizeInKb(text.gbk.size());
@@ -143,18 +93,10 @@ bool ReadNovelInfo(const std::string& path, const DecodeOptions& options, const 
 
 bool SplitNovel(const std::string& path, const DecodeOptions& options, const SplitSettings& settings,
                 SplitReport* report, DecodedText* text) {
-  const bool regular = IsRegularFile(path);
-  if (regular) {
-    if (!ProbeFile(path, options, text)) return false;
-    if (AsGbk(*text, options)) {
-      *text = DecodedText();
-      return SplitGbkFile(path, settings, report);
-    }
-    *text = NovelDecoder(options).DecodeFile(path);
-    if (!text->ok()) return ReportSourceFailure(path, /*opened=*/true);
-  } else if (!DecodeWhole(path, options, text)) {
-    return false;
-  }
+  NovelSource source = OpenNovelSource(path, options);
+  if (!source.ok()) return ReportSourceFailure(path, source.opened);
+  *text = std::move(source.text);
+  if (source.as_is) return SplitGbkFile(path, settings, report);
   SourceDocument doc;
   const Status loaded = doc.LoadText(path, std::string(FileNameOf(path)), std::move(text->gbk));
   text->gbk = std::string();

@@ -30,15 +30,6 @@ QString ChapterRangeText(const PlannedBook& book) {
   return QStringLiteral("%1-%2").arg(book.first_chapter).arg(book.last_chapter);
 }
 
-// Returns the encoding as the page shows it: its name, and whether the
-// text was simplified.
-QString EncodingText(const DecodedText& text) {
-  const std::string_view label = EncodingLabel(text.encoding);
-  QString shown = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
-  if (text.simplified) shown += QStringLiteral("（已转为简体）");
-  return shown;
-}
-
 // Returns the folder `path` names, as it is shown.
 QString FolderText(const std::string& folder) { return folder.empty() ? QStringLiteral(".") : PathFromBytes(folder); }
 
@@ -95,7 +86,7 @@ void BookPage::OpenFile(const QString& path) {
   folder_ = novel_->DefaultFolder();
   novel_edit_->setText(path);
   folder_label_->SetFullText(FolderText(folder_));
-  encoding_->setText(EncodingText(novel_->decoded()));
+  encoding_->setText(EncodingText(novel_->decoded().encoding, novel_->decoded().simplified));
   FillChapters();
   Replan();
 }

@@ -26,6 +26,8 @@ inline constexpr int kIdcInfoPath = 1015;
 inline constexpr int kIdcInfoSizeKb = 1016;
 inline constexpr int kIdcInfoLineCount = 1017;
 inline constexpr int kIdcInfoMinParts = 1018;
+inline constexpr int kIdcInfoEncoding = 1021;
+inline constexpr int kIdcInfoChapters = 1022;
 
 // Generator page.
 inline constexpr int kIdcFileList = 1009;

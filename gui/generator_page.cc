@@ -15,7 +15,7 @@
 #include "gui/path_text.h"
 #include "gui/prompter.h"
 #include "gui/workspace.h"
-#include "kyd/kyd_writer.h"
+#include "text/novel_file.h"
 
 namespace vellumtide {
 namespace {
@@ -78,9 +78,10 @@ void GeneratorPage::ChooseFile() {
 }
 
 void GeneratorPage::Generate() {
-  KydBatchWriter writer(rare_chars_, clock_);
+  NovelConverter converter(rare_chars_, DecodeOptions(), ChapterRule(), clock_);
+  TextLosses lost;
   if (mode_ == ListMode::kChosenFile && list_->count() > 0) {
-    if (Convert(writer, ItemPath(list_->item(0)))) Show(kMsgConverted);
+    if (Convert(converter, ItemPath(list_->item(0)), &lost)) Show(ConvertedMessage(lost));
     return;
   }
   // The selection is taken once, before the first conversion.
@@ -88,8 +89,12 @@ void GeneratorPage::Generate() {
   for (int row = 0; row < list_->count(); ++row) {
     if (list_->item(row)->isSelected()) selected.push_back(ItemPath(list_->item(row)));
   }
-  for (const std::string& path : selected) Convert(writer, path);
-  Show(selected.empty() ? kMsgSelectFiles : kMsgConverted);
+  for (const std::string& path : selected) Convert(converter, path, &lost);
+  if (selected.empty()) {
+    Show(kMsgSelectFiles);
+  } else {
+    Show(ConvertedMessage(lost));
+  }
 }
 
 bool GeneratorPage::eventFilter(QObject* watched, QEvent* event) {
@@ -102,12 +107,18 @@ void GeneratorPage::AddItem(const std::string& text, const std::string& path) {
   item->setData(kPathRole, QByteArray::fromStdString(path));
 }
 
-bool GeneratorPage::Convert(KydBatchWriter& writer, const std::string& path) {
-  if (writer.Write(path).ok()) return true;
+bool GeneratorPage::Convert(NovelConverter& converter, const std::string& path, TextLosses* lost) {
+  const NovelConversion done = converter.Convert(path);
+  if (done.ok()) {
+    lost->Add(done.text.losses);
+    return true;
+  }
   Show(kMsgCreateFailed);
   return false;
 }
 
-void GeneratorPage::Show(const char* text) { prompter_.ShowMessage(this, QString::fromUtf8(text)); }
+void GeneratorPage::Show(const char* text) { Show(QString::fromUtf8(text)); }
+
+void GeneratorPage::Show(const QString& text) { prompter_.ShowMessage(this, text); }
 
 }  // namespace vellumtide

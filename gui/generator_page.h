@@ -8,11 +8,12 @@
 // Every item keeps the path of the file it stands for, so what is converted
 // is always what the list names, even after a later cut.
 //
-// Each "生成" converts through one KydBatchWriter, with the rare-character
-// map the page builds once: every file becomes <file less its
-// extension>.kyd beside it. "创建失败!" shows for each file that could not
-// be converted, then "转换成功!"; with nothing to convert only
-// "请选定要转换的文件!".
+// Each "生成" converts through one NovelConverter, with the rare-character
+// map the page builds once and everything detected (encoding, traditional
+// text, chapters): every file becomes <file less its extension>.kyd beside
+// it. "创建失败!" shows for each file that could not be converted, then
+// "转换成功!", with how many characters the reader cannot show when the
+// conversions lost any; with nothing to convert only "请选定要转换的文件!".
 #ifndef VELLUMTIDE_GUI_GENERATOR_PAGE_H_
 #define VELLUMTIDE_GUI_GENERATOR_PAGE_H_
 
@@ -27,8 +28,9 @@
 
 namespace vellumtide {
 
-class KydBatchWriter;
+class NovelConverter;
 class Prompter;
+struct TextLosses;
 class Workspace;
 
 class GeneratorPage : public Page {
@@ -71,10 +73,11 @@ class GeneratorPage : public Page {
   // Adds an item showing `text` that stands for the file at `path` (both
   // bytes as the file system gives them).
   void AddItem(const std::string& text, const std::string& path);
-  // Converts the file at `path` with `writer`. Returns false, after
-  // showing "创建失败!", when that failed.
-  bool Convert(KydBatchWriter& writer, const std::string& path);
+  // Converts the file at `path` with `converter`, adding what it lost to
+  // `*lost`. Returns false, after showing "创建失败!", when that failed.
+  bool Convert(NovelConverter& converter, const std::string& path, TextLosses* lost);
   void Show(const char* text);
+  void Show(const QString& text);
 
   const Workspace& workspace_;
   Prompter& prompter_;

@@ -1,5 +1,7 @@
 // InfoPage: the "分割文件信息" tab. It shows the file name, path, size in KB,
-// line count and minimum part count of the document that loaded last, as
+// line count and minimum part count of the document that loaded last, then
+// how its text was read: the encoding (and whether it was simplified) and
+// the chapters the automatic rule finds, with that rule. It shows them as
 // they are each time the page becomes the page showing; "—" in every field
 // before any document has loaded. A load that fails changes nothing here.
 //
@@ -43,6 +45,8 @@ class InfoPage : public Page {
   ElidedLabel* const size_kb_ = new ElidedLabel(this);
   ElidedLabel* const line_count_ = new ElidedLabel(this);
   ElidedLabel* const min_parts_ = new ElidedLabel(this);
+  ElidedLabel* const encoding_ = new ElidedLabel(this);
+  ElidedLabel* const chapters_ = new ElidedLabel(this);
   // Top to bottom.
   const std::vector<Row> rows_;
 };

@@ -31,18 +31,23 @@ constexpr ControlSpec kSplitPageControls[] = {
 
 // Each row reads label, value and unit on one line: all three share the
 // row's top and height, so their texts share one baseline. A value too long
-// for its field is shortened in the middle.
+// for its field is shortened in the middle. The rows stand 17 units apart;
+// how the text was read (encoding, chapters) follows the measures.
 constexpr unsigned kInfoValue = kElideMiddle | kAlignCenter;
 constexpr ControlSpec kInfoPageControls[] = {
     {kNone, K::kGroupBox, "分割文件信息：", 7, 3, 249, 134},
-    {kNone, K::kLabel, "文件名称：", 18, 24, 64, 10}, {kIdcInfoFileName, K::kLabel, "", 86, 24, 161, 10, kInfoValue},
-    {kNone, K::kLabel, "文件路径：", 18, 49, 64, 10}, {kIdcInfoPath, K::kLabel, "", 86, 49, 162, 10, kElideMiddle},
-    {kNone, K::kLabel, "文件大小：", 18, 74, 64, 10}, {kIdcInfoSizeKb, K::kLabel, "", 86, 74, 105, 10, kInfoValue},
-    {kNone, K::kLabel, "KB", 196, 74, 22, 10},
-    {kNone, K::kLabel, "文件总行数：", 18, 98, 64, 10},
-    {kIdcInfoLineCount, K::kLabel, "", 86, 98, 105, 10, kInfoValue}, {kNone, K::kLabel, "行", 196, 98, 22, 10},
-    {kNone, K::kLabel, "最少分割文件数：", 18, 121, 64, 10},
-    {kIdcInfoMinParts, K::kLabel, "", 86, 121, 105, 10, kInfoValue}, {kNone, K::kLabel, "个", 196, 121, 22, 10},
+    {kNone, K::kLabel, "文件名称：", 18, 18, 64, 10}, {kIdcInfoFileName, K::kLabel, "", 86, 18, 161, 10, kInfoValue},
+    {kNone, K::kLabel, "文件路径：", 18, 35, 64, 10}, {kIdcInfoPath, K::kLabel, "", 86, 35, 162, 10, kElideMiddle},
+    {kNone, K::kLabel, "文件大小：", 18, 52, 64, 10}, {kIdcInfoSizeKb, K::kLabel, "", 86, 52, 105, 10, kInfoValue},
+    {kNone, K::kLabel, "KB", 196, 52, 22, 10},
+    {kNone, K::kLabel, "文件总行数：", 18, 69, 64, 10},
+    {kIdcInfoLineCount, K::kLabel, "", 86, 69, 105, 10, kInfoValue}, {kNone, K::kLabel, "行", 196, 69, 22, 10},
+    {kNone, K::kLabel, "最少分割文件数：", 18, 86, 64, 10},
+    {kIdcInfoMinParts, K::kLabel, "", 86, 86, 105, 10, kInfoValue}, {kNone, K::kLabel, "个", 196, 86, 22, 10},
+    {kNone, K::kLabel, "文件编码：", 18, 103, 64, 10},
+    {kIdcInfoEncoding, K::kLabel, "", 86, 103, 161, 10, kInfoValue},
+    {kNone, K::kLabel, "章节数目：", 18, 120, 64, 10},
+    {kIdcInfoChapters, K::kLabel, "", 86, 120, 161, 10, kInfoValue},
 };
 
 // "文件列表(&F)：" stands before the list, whose focus its mnemonic gives.

@@ -1,6 +1,7 @@
 #include "gui/messages.h"
 
 #include <string>
+#include <string_view>
 
 #include "base/path_rules.h"
 
@@ -43,7 +44,50 @@ QString FromBytes(const std::string& bytes) {
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// "阅读器无法显示的字符: <n> 个（<examples>）". REQUIRES: losses.any().
+QString LostCharactersLine(const TextLosses& losses) {
+  QString line = QStringLiteral("阅读器无法显示的字符: %1 个").arg(losses.total());
+  if (!losses.examples.empty()) {
+    QStringList examples;
+    for (const std::string& example : losses.examples) examples.push_back(FromBytes(example));
+    line += QStringLiteral("（") + examples.join(QLatin1Char(' ')) + QStringLiteral("）");
+  }
+  return line;
+}
+
+QString RuleText(ChapterRuleUsed rule) {
+  switch (rule) {
+    case ChapterRuleUsed::kDollar:
+      return QStringLiteral("“$”行");
+    case ChapterRuleUsed::kChinese:
+      return QStringLiteral("第…章");
+    case ChapterRuleUsed::kEnglish:
+      return QStringLiteral("Chapter N");
+    case ChapterRuleUsed::kRegex:
+      return QStringLiteral("正则表达式");
+    case ChapterRuleUsed::kNone:
+      break;
+  }
+  return QStringLiteral("无章节标题");
+}
+
 }  // namespace
+
+QString EncodingText(Encoding encoding, bool simplified) {
+  const std::string_view label = EncodingLabel(encoding);
+  QString shown = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
+  if (simplified) shown += QStringLiteral("（已转为简体）");
+  return shown;
+}
+
+QString ChapterCountText(ChapterRuleUsed rule, std::size_t count) {
+  return QStringLiteral("%1（%2）").arg(count).arg(RuleText(rule));
+}
+
+QString ConvertedMessage(const TextLosses& losses) {
+  const QString converted = QString::fromUtf8(kMsgConverted);
+  return losses.any() ? converted + QLatin1Char('\n') + LostCharactersLine(losses) : converted;
+}
 
 QString BookLoadFailedMessage(const Status& status) {
   return QStringLiteral("无法读取小说: ") + FromBytes(status.message());
@@ -68,15 +112,7 @@ QString BookResultMessage(const BookWriteResult& result, const TextLosses& losse
   for (const Status& status : result.not_removed) {
     lines.push_back(QStringLiteral("无法删除旧的电子书: ") + FromBytes(status.message()));
   }
-  if (losses.any()) {
-    QString line = QStringLiteral("阅读器无法显示的字符: %1 个").arg(losses.not_in_gbk + losses.invalid + losses.blanked);
-    if (!losses.examples.empty()) {
-      QStringList examples;
-      for (const std::string& example : losses.examples) examples.push_back(FromBytes(example));
-      line += QStringLiteral("（") + examples.join(QLatin1Char(' ')) + QStringLiteral("）");
-    }
-    lines.push_back(line);
-  }
+  if (losses.any()) lines.push_back(LostCharactersLine(losses));
   return lines.join(QLatin1Char('\n'));
 }
 

@@ -6,10 +6,15 @@
 
 #include <QStringList>
 
+#include <QString>
+#include <cstddef>
+
 #include "base/status.h"
 #include "book/book_writer.h"
-#include "text/losses.h"
 #include "split/split_report.h"
+#include "text/chapters.h"
+#include "text/encoding.h"
+#include "text/losses.h"
 
 namespace vellumtide {
 
@@ -37,10 +42,21 @@ inline constexpr char kMsgErrorFile[] = "error file!";
 // <reason>").
 QStringList CutMessages(const SplitReport& report);
 
+// How a text was read, as the pages show it: the encoding's name, and
+// "（已转为简体）" after it when the text was simplified.
+QString EncodingText(Encoding encoding, bool simplified);
+// The chapters the automatic rule found and the rule that found them:
+// "12（“$”行）", "12（第…章）", "12（Chapter N）", "12（正则表达式）", or
+// "0（无章节标题）" when there are none.
+QString ChapterCountText(ChapterRuleUsed rule, std::size_t count);
+
 // The generator page.
 inline constexpr char kMsgCreateFailed[] = "创建失败!";
 inline constexpr char kMsgConverted[] = "转换成功!";
 inline constexpr char kMsgSelectFiles[] = "请选定要转换的文件!";
+// "转换成功!", and on the next line "阅读器无法显示的字符: <n> 个（<examples>）"
+// when the conversions lost any.
+QString ConvertedMessage(const TextLosses& losses);
 
 // The book page.
 // "无法读取小说: <path>: <reason>" for a novel that could not be read.

@@ -134,7 +134,11 @@ void SplitPage::Browse() {
 void SplitPage::OpenFile(const QString& path) {
   const std::string bytes = PathToBytes(path);
   chosen_folder_ = std::string(FolderOf(bytes));
+  // A novel in another encoding is decoded as it loads, which takes a while
+  // for a large one.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   const Status status = workspace_.Open(bytes, PathToBytes(QFileInfo(path).fileName()));
+  QApplication::restoreOverrideCursor();
   // The new path shows whatever came of the load.
   ShowPath(bytes);
   if (!status.ok()) {

@@ -7,6 +7,7 @@
 #ifndef VELLUMTIDE_GUI_WORKSPACE_H_
 #define VELLUMTIDE_GUI_WORKSPACE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -15,23 +16,36 @@
 #include "split/source_document.h"
 #include "split/split_engine.h"
 #include "split/split_report.h"
+#include "text/chapters.h"
+#include "text/encoding.h"
 
 namespace vellumtide {
 
-// The measures of a document that loaded, as they were when it loaded.
-// Paths and names are bytes as the file system gives them.
+// The measures of a document that loaded, as they were when it loaded:
+// those of its GBK text (for a GBK file, the file). Paths and names are
+// bytes as the file system gives them.
 struct DocumentFacts {
   std::int32_t size_kb = 0;
   std::int32_t line_count = 0;
   std::int32_t min_parts = 0;
   std::string path;
   std::string file_name;
+  // The file's encoding, and whether its text was simplified.
+  Encoding encoding = Encoding::kGbk;
+  bool simplified = false;
+  // The chapter headings the automatic rule finds, and the rule that found
+  // them (kNone when there are none).
+  ChapterRuleUsed chapter_rule = ChapterRuleUsed::kNone;
+  std::size_t chapter_count = 0;
 };
 
 class Workspace {
  public:
   // Loads the file at `path` (whose last component the user sees as
-  // `file_name`) as the source document. On success its measures become
+  // `file_name`) as the source document, as the text layer takes a novel
+  // (text/novel_source.h), everything detected: a GBK file as its bytes,
+  // any other decoded into GBK (simplified when mainly traditional), so
+  // that the parts of a cut are GBK. On success its measures become
   // loaded(). Returns the load's status; after a failure loaded() still
   // tells of the last document that loaded, and no cut may run until a load
   // succeeds again.

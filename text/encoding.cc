@@ -96,6 +96,40 @@ bool IsUtf8Text(std::string_view window) {
   return good > 0 && (bad == 0 || (good >= 16 && bad * 100 <= good));
 }
 
+// Returns the group of scripts of a character of two UTF-8 bytes (U+0080
+// to U+07FF): Latin; phonetic signs and diacritics; Greek; Cyrillic;
+// Armenian and Hebrew; Arabic and the scripts after it.
+int ScriptGroup(unsigned lead, unsigned trail) {
+  const unsigned c = ((lead & 0x1Fu) << 6) | (trail & 0x3Fu);
+  if (c < 0x250) return 0;
+  if (c < 0x370) return 1;
+  if (c < 0x400) return 2;
+  if (c < 0x530) return 3;
+  if (c < 0x600) return 4;
+  return 5;
+}
+
+// Returns whether well-formed UTF-8 `window` is rather GBK. A GBK text can
+// be well-formed UTF-8 ("小说" is D0 A1 CB B5, "Сˇ" read as UTF-8) when each
+// of its characters is a GB2312 character whose bytes make a two-byte
+// sequence (lead byte C2 to DF, trail byte A1 to BF). Read as UTF-8 such a
+// text mixes scripts no text mixes (Cyrillic with phonetic signs, Greek
+// with Arabic); a UTF-8 text of two-byte characters keeps to one script
+// (accented Latin, Greek, Cyrillic, ...), and a Chinese one has three-byte
+// characters.
+bool ReadsAsGbkRather(std::string_view window) {
+  const auto* p = reinterpret_cast<const unsigned char*>(window.data());
+  unsigned groups = 0;
+  for (std::size_t i = 0; i < window.size(); ++i) {
+    if (p[i] < 0x80) continue;
+    if (i + 1 == window.size()) break;  // cut off by the window's end
+    if (p[i] > 0xDF || p[i + 1] < 0xA1) return false;
+    groups |= 1u << ScriptGroup(p[i], p[i + 1]);
+    ++i;
+  }
+  return __builtin_popcount(groups) >= 2;
+}
+
 bool IsGbLead(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 bool IsDigit(unsigned char byte) { return byte >= 0x30 && byte <= 0x39; }
 
@@ -202,7 +236,7 @@ EncodingGuess DetectEncoding(std::string_view head, bool complete) {
   // character (and in some others), and nearly all its code units are
   // plausible in a text. Read in the wrong byte order, ASCII becomes
   // U+xx00 characters, plausible too (many are CJK), so ASCII decides.
-  if (std::memchr(head.data(), '\0', head.size()) != nullptr) {
+  if (!head.empty() && std::memchr(head.data(), '\0', head.size()) != nullptr) {
     const std::string_view units = head.substr(0, head.size() & ~std::size_t{1});
     const Utf16Reading little = ReadUtf16(units, false);
     const Utf16Reading big = ReadUtf16(units, true);
@@ -233,7 +267,7 @@ EncodingGuess DetectEncoding(std::string_view head, bool complete) {
 
 Encoding ClassifyNonAscii(std::string_view window) {
   window = window.substr(0, kDetectionWindow);
-  if (IsUtf8Text(window)) return Encoding::kUtf8;
+  if (IsUtf8Text(window)) return ReadsAsGbkRather(window) ? Encoding::kGbk : Encoding::kUtf8;
   const std::string name = UchardetName(window);
   if (EqualsIgnoringCase(name, "UTF-8")) return Encoding::kUtf8;
   if (EqualsIgnoringCase(name, "BIG5")) return Encoding::kBig5;

@@ -71,8 +71,10 @@ EncodingGuess DetectEncoding(std::string_view head, bool complete);
 // (any ASCII before them is left out; only the first kDetectionWindow
 // bytes count): UTF-8 when the window is well-formed UTF-8 with a
 // multi-byte sequence (one cut off by the window's end aside, which may
-// also be the end of a truncated file) or uchardet takes it for UTF-8;
-// Big5 when uchardet says so; else GB18030 when the window holds a
+// also be the end of a truncated file), unless it is GBK that happens to
+// be well-formed UTF-8 (GB2312 characters that are two-byte sequences,
+// which as UTF-8 would mix scripts: GBK), or when uchardet takes it for
+// UTF-8; Big5 when uchardet says so; else GB18030 when the window holds a
 // four-byte GB18030 sequence, else GBK.
 Encoding ClassifyNonAscii(std::string_view window);
 

@@ -41,7 +41,17 @@ struct TextLosses {
     }
     examples.emplace_back(utf8);
   }
-  bool any() const { return not_in_gbk > 0 || invalid > 0 || blanked > 0; }
+  // Adds what `other` counted (another text's losses, taken after these):
+  // its counts, and its examples as far as there is room.
+  void Add(const TextLosses& other) {
+    not_in_gbk += other.not_in_gbk;
+    invalid += other.invalid;
+    blanked += other.blanked;
+    for (const std::string& example : other.examples) AddExample(example);
+  }
+  // Returns how many characters the reader will not show as they were.
+  std::uint64_t total() const { return not_in_gbk + invalid + blanked; }
+  bool any() const { return total() > 0; }
 };
 
 }  // namespace vellumtide

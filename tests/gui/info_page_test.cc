@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
+#include <iterator>
 #include <memory>
 
 #include "gui/control_ids.h"
@@ -21,7 +22,8 @@ namespace vellumtide::testing {
 namespace {
 
 constexpr QChar kEllipsis(0x2026);
-const int kDisplays[] = {kIdcInfoFileName, kIdcInfoPath, kIdcInfoSizeKb, kIdcInfoLineCount, kIdcInfoMinParts};
+const int kDisplays[] = {kIdcInfoFileName,  kIdcInfoPath,     kIdcInfoSizeKb,  kIdcInfoLineCount,
+                         kIdcInfoMinParts, kIdcInfoEncoding, kIdcInfoChapters};
 
 // Returns whether `text` holds a UTF-16 unit of a character cut in two.
 bool HasHalfCharacter(const QString& text) {
@@ -171,6 +173,16 @@ class InfoPageTest : public QObject, public WindowFixture {
     QCOMPARE(label->SelectedFullText(), path.mid(path.size() - tail, 2));
   }
 
+  // The rows stand one beneath the other in the order of the displays, how
+  // the text was read beneath the measures, none overlapping the next.
+  void RowsStandTopToBottom() {
+    ShowInfoPage();
+    for (std::size_t i = 1; i < std::size(kDisplays); ++i) {
+      QVERIFY2(Display(kDisplays[i])->geometry().top() > Display(kDisplays[i - 1])->geometry().bottom(),
+               qPrintable(QString::number(kDisplays[i])));
+    }
+  }
+
   // Label, value and unit of a row stand on one baseline, inside the frame.
   void EachRowOnOneBaseline_data() {
     QTest::addColumn<QString>("label");
@@ -181,6 +193,8 @@ class InfoPageTest : public QObject, public WindowFixture {
     QTest::newRow("文件大小") << "文件大小：" << kIdcInfoSizeKb << "KB";
     QTest::newRow("文件总行数") << "文件总行数：" << kIdcInfoLineCount << "行";
     QTest::newRow("最少分割文件数") << "最少分割文件数：" << kIdcInfoMinParts << "个";
+    QTest::newRow("文件编码") << "文件编码：" << kIdcInfoEncoding << "";
+    QTest::newRow("章节数目") << "章节数目：" << kIdcInfoChapters << "";
   }
   void EachRowOnOneBaseline() {
     QFETCH(QString, label);

@@ -54,10 +54,10 @@ class SplitPagesTest : public QObject, public WindowFixture {
   void ShowInfoPage() { h_->tabs()->setCurrentIndex(2); }
   // Returns the whole text of display `id` (a long one shows shortened).
   QString Display(int id) { return Find<ElidedLabel>(id)->full_text(); }
-  // Returns the five displays of the information page, top to bottom.
+  // Returns the displays of the information page, top to bottom.
   QStringList Displays() {
-    return {Display(kIdcInfoFileName), Display(kIdcInfoPath), Display(kIdcInfoSizeKb),
-            Display(kIdcInfoLineCount), Display(kIdcInfoMinParts)};
+    return {Display(kIdcInfoFileName),  Display(kIdcInfoPath),     Display(kIdcInfoSizeKb), Display(kIdcInfoLineCount),
+            Display(kIdcInfoMinParts), Display(kIdcInfoEncoding), Display(kIdcInfoChapters)};
   }
 
  private slots:
@@ -173,7 +173,7 @@ class SplitPagesTest : public QObject, public WindowFixture {
   // them when it next becomes the page showing.
   void LoadFillsTheInformationPage() {
     ShowInfoPage();
-    QCOMPARE(Displays(), QStringList({"—", "—", "—", "—", "—"}));
+    QCOMPARE(Displays(), QStringList({"—", "—", "—", "—", "—", "—", "—"}));
     h_->tabs()->setCurrentIndex(0);
 
     // 40,000 lines of 73 bytes and CR LF: 3,000,000 bytes.
@@ -192,17 +192,17 @@ class SplitPagesTest : public QObject, public WindowFixture {
     QCOMPARE(Display(kIdcInfoSizeKb), QStringLiteral("—"));  // not yet active
 
     ShowInfoPage();
-    QCOMPARE(Displays(), QStringList({"小说.txt", path, "2929", "40000", "3"}));
+    QCOMPARE(Displays(), QStringList({"小说.txt", path, "2929", "40000", "3", "GBK", "0（无章节标题）"}));
     QVERIFY(Find<QLabel>(kIdcInfoFileName)->alignment() & Qt::AlignHCenter);
     QVERIFY(Find<QLabel>(kIdcInfoSizeKb)->alignment() & Qt::AlignHCenter);
     QVERIFY(Find<QLabel>(kIdcInfoPath)->alignment() & Qt::AlignLeft);
 
-    // A second document overwrites all five values.
+    // A second document overwrites every value.
     h_->tabs()->setCurrentIndex(0);
     const QString second = Write(QStringLiteral("短篇.txt"), NumberedLines(3));
     Browse(second);
     ShowInfoPage();
-    QCOMPARE(Displays(), QStringList({"短篇.txt", second, "0", "3", "1"}));
+    QCOMPARE(Displays(), QStringList({"短篇.txt", second, "0", "3", "1", "GBK", "0（无章节标题）"}));
   }
 
   // After a failed browse the information page keeps the last document that
@@ -218,7 +218,7 @@ class SplitPagesTest : public QObject, public WindowFixture {
     QCOMPARE(Find<QLineEdit>(kIdcPath)->text(), missing);
     QVERIFY(!cut()->isEnabled());
     ShowInfoPage();
-    QCOMPARE(Displays(), QStringList({"小说.txt", path, "0", "5", "1"}));
+    QCOMPARE(Displays(), QStringList({"小说.txt", path, "0", "5", "1", "GBK", "0（无章节标题）"}));
   }
 
   // A path too long for its field shows shortened in the middle, whole in

@@ -66,6 +66,14 @@ std::vector<DetectionCase> DetectionCases() {
       // happens to hold a well-formed sequence stays GBK.
       {"Utf8InvalidByte", kUtf8.substr(0, 6) + "\xFF" + kUtf8.substr(6), true, Encoding::kUtf8},
       {"GbkWithUtf8LookingPair", "\xD0\xA1" + kGbk, true, Encoding::kGbk},
+      // GBK that is well-formed UTF-8 throughout: as UTF-8 it would mix
+      // Cyrillic with phonetic signs ("С˵ 1"). UTF-8 of two-byte characters
+      // in one script stays UTF-8.
+      {"GbkThatIsWellFormedUtf8", Encode("小说 1\n小说 2\n小说 3\n", "GBK"), true, Encoding::kGbk},
+      {"GbkThatIsWellFormedUtf8CutByWindow", Encode("小说 1\n小说", "GBK").substr(0, 8), false, Encoding::kGbk},
+      {"Utf8Cyrillic", "Привет, мир! Как дела?\n", true, Encoding::kUtf8},
+      {"Utf8Latin", "Le café est très bon.\n", true, Encoding::kUtf8},
+      {"Utf8Greek", "Καλημέρα κόσμε\n", true, Encoding::kUtf8},
       {"Utf16BeAscii", Encode("Chapter 1\r\nIt was a dark night.\r\n", "UTF-16BE"), true, Encoding::kUtf16Be},
       {"Gbk", kGbk, true, Encoding::kGbk},
       {"GbkTraditional", Encode(kTraditionalNovel, "GBK"), true, Encoding::kGbk},
