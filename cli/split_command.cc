@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/cli_common.h"
 #include "cli/commands.h"
 #include "cli/messages.h"
 #include "cli/source_loading.h"
@@ -21,6 +22,22 @@ std::int32_t ValueOf(const std::string& text, const char* option, const CLI::App
   return *value;
 }
 
+nlohmann::json TakenPaths(const SplitReport& report) {
+  nlohmann::json paths = nlohmann::json::array();
+  for (const std::string& path : report.taken) paths.push_back(Utf8OrNull(path));
+  return paths;
+}
+
+// Tells on standard error what a split did besides writing its parts.
+void WarnAboutSideEffects(const SplitReport& report) {
+  for (const std::string& path : report.taken) std::cerr << "warning: " << path << ": overwritten (--force)\n";
+  if (!report.manifest.ok()) {
+    std::cerr << "warning: the list of the parts written could not be kept, so the next split will not remove"
+                 " them: "
+              << report.manifest.message() << '\n';
+  }
+}
+
 }  // namespace
 
 Command AddSplitCommand(CLI::App& app) {
@@ -28,6 +45,7 @@ Command AddSplitCommand(CLI::App& app) {
     std::string file;
     std::string size, lines, count;
     bool json = false;
+    bool force = false;
   };
   auto options = std::make_shared<Options>();
   CLI::App* sub = app.add_subcommand("split", "Cut a text file into numbered parts beside it");
@@ -37,6 +55,7 @@ Command AddSplitCommand(CLI::App& app) {
   CLI::Option* count = sub->add_option("--count", options->count, "Number of files");
   size->excludes(lines)->excludes(count);
   lines->excludes(count);
+  sub->add_flag("--force", options->force, "Overwrite files in the way of the parts that no split of FILE wrote");
   sub->add_flag("--json", options->json, "Print one JSON object");
 
   return {sub, [options, sub, size, lines, count]() {
@@ -52,28 +71,37 @@ Command AddSplitCommand(CLI::App& app) {
               settings.kb_per_part = *size ? ValueOf(options->size, "--size", sub) : 1000;
             }
 
+            settings.take_over = options->force;
             SplitReport report;
             if (!SplitSource(options->file, settings, &report)) {
               if (options->json) PrintJson({{"source", options->file}, {"failed", kMsgErrorFile}});
               return kExitFailed;
             }
+            WarnAboutSideEffects(report);
             if (!report.ok()) {
               const std::string message = SplitFailureMessage(report);
               std::cerr << message << '\n';
               const bool refused = report.outcome == SplitOutcome::kRefusedSize ||
                                    report.outcome == SplitOutcome::kRefusedLines ||
-                                   report.outcome == SplitOutcome::kRefusedCount;
-              if (options->json) PrintJson({{"source", options->file}, {refused ? "refused" : "failed", message}});
+                                   report.outcome == SplitOutcome::kRefusedCount ||
+                                   report.outcome == SplitOutcome::kRefusedTaken;
+              if (options->json) {
+                nlohmann::json doc{{"source", options->file}, {refused ? "refused" : "failed", message}};
+                if (report.outcome == SplitOutcome::kRefusedTaken) doc["taken"] = TakenPaths(report);
+                PrintJson(doc);
+              }
               return kExitFailed;
             }
 
             std::vector<std::string> parts;
             for (const WrittenPart& part : report.parts) parts.push_back(part.path);
             if (options->json) {
-              PrintJson({{"source", options->file},
-                         {"parts", parts},
-                         {"part_count", parts.size()},
-                         {"message", kMsgSplitComplete}});
+              nlohmann::json doc{{"source", options->file},
+                                 {"parts", parts},
+                                 {"part_count", parts.size()},
+                                 {"message", kMsgSplitComplete}};
+              if (!report.taken.empty()) doc["taken"] = TakenPaths(report);
+              PrintJson(doc);
             } else {
               std::cout << kMsgSplitComplete << '\n';
               for (const std::string& part : parts) std::cout << part << '\n';

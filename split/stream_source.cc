@@ -23,6 +23,18 @@ struct LineCounter {
   bool ReleaseMemory() { return true; }
 };
 
+// Counts the parts a rule cuts the lines into.
+struct PartCounter {
+  static constexpr bool kWatchesChanges = false;
+  PartBoundaries rule;
+  std::int64_t parts = 1;
+  bool OnLine(const SourceLine& line) {
+    parts += rule.BeginsPart(line.length) ? 1 : 0;
+    return true;
+  }
+  bool ReleaseMemory() { return true; }
+};
+
 // Writes lines into parts cut by a rule.
 struct PartFeed {
   static constexpr bool kWatchesChanges = true;
@@ -86,6 +98,14 @@ Status StreamSource::Probe() {
   while (::pread(fd_.get(), &byte, 1, 0) < 0) {
     if (errno != EINTR) return Status::FromErrno(file_.path, errno);
   }
+  return Status::OK();
+}
+
+Status StreamSource::CountParts(PartBoundaries rule, std::int64_t* parts) {
+  PartCounter counter{rule};
+  Status status;
+  if (ReadLines(counter, &status) == PassEnd::kReadFailed) return status;
+  *parts = counter.parts;
   return Status::OK();
 }
 

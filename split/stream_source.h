@@ -89,6 +89,7 @@ class StreamSource : public SplitFeeder {
     return line_count_;
   }
   bool FeedLines(PartBoundaries rule, PartWriter& parts) override;
+  Status CountParts(PartBoundaries rule, std::int64_t* parts) override;
   PositionalFile* positional_file() override { return &file_; }
 
  private:
