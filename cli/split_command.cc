@@ -1,4 +1,5 @@
 // vellumtide-cli split FILE [--size KB | --lines N | --count N] [--json]
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -30,7 +31,11 @@ nlohmann::json TakenPaths(const SplitReport& report) {
 
 // Tells on standard error what a split did besides writing its parts.
 void WarnAboutSideEffects(const SplitReport& report) {
-  for (const std::string& path : report.taken) std::cerr << "warning: " << path << ": overwritten (--force)\n";
+  for (const std::string& path : report.taken) {
+    const bool written = std::any_of(report.parts.begin(), report.parts.end(),
+                                     [&](const WrittenPart& part) { return part.path == path; });
+    if (written) std::cerr << "warning: " << path << ": overwritten (--force)\n";
+  }
   if (!report.manifest.ok()) {
     std::cerr << "warning: the list of the parts written could not be kept, so the next split will not remove"
                  " them: "

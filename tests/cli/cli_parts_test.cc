@@ -92,5 +92,18 @@ TEST_F(CliPartsTest, RefusedSplitLeavesTheFolderAsItWas) {
   }
 }
 
+// A link in a part's place is the user's: refused, and with --force
+// replaced by the part, never written through.
+TEST_F(CliPartsTest, LinkInAPartsPlaceIsReplacedNotFollowed) {
+  const std::string outside = dir_.Write("outside.txt", "keep");
+  fs::create_symlink(outside, Part(2));
+  EXPECT_EQ(RunCli({"split", source_, "--lines", "10"}).exit_code, 1);
+  const auto result = RunCli({"split", source_, "--lines", "10", "--force"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_FALSE(fs::is_symlink(Part(2)));
+  EXPECT_EQ(testing::ReadFileOrDie(Part(2)).substr(0, 9), "line 10\r\n");
+  EXPECT_EQ(testing::ReadFileOrDie(outside), "keep");
+}
+
 }  // namespace
 }  // namespace vellumtide
