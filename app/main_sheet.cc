@@ -49,6 +49,7 @@ class CMyPropertySheet::DropPrompter : public Prompter {
   void Clear() { answer_.reset(); }
 
   void ShowMessage(QWidget* owner, const QString& text) override { prompter_.ShowMessage(owner, text); }
+  bool AskYesNo(QWidget* owner, const QString& text) override { return prompter_.AskYesNo(owner, text); }
   std::optional<QString> OpenFile(QWidget* owner, const OpenFileRequest& request) override {
     if (!answer_.has_value()) return prompter_.OpenFile(owner, request);
     std::optional<QString> chosen = std::move(answer_);

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "ui_framework/prompter.h"
 
@@ -27,6 +28,17 @@ void QtPrompter::ShowMessage(QWidget* owner, const QString& text) {
   QMessageBox* box = NewMessageBox(owner, text);
   box->exec();
   delete box;
+}
+
+bool QtPrompter::AskYesNo(QWidget* owner, const QString& text) {
+  QMessageBox* box = NewMessageBox(owner, text);
+  box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  box->setDefaultButton(QMessageBox::No);
+  box->button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+  box->button(QMessageBox::No)->setText(QStringLiteral("否"));
+  const bool yes = box->exec() == QMessageBox::Yes;
+  delete box;
+  return yes;
 }
 
 std::optional<QString> QtPrompter::OpenFile(QWidget* owner, const OpenFileRequest& request) {

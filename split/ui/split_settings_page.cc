@@ -88,6 +88,13 @@ std::string StopMessage(const SplitReport& report) {
   return (lines ? "理论可分行数为" : "文件数目不能少于") + std::to_string(report.limit) + (lines ? "!" : "个!");
 }
 
+// Returns the question asked before files no split wrote are overwritten.
+QString TakenQuestion(const SplitReport& report) {
+  QString text = QStringLiteral("下列文件不是此前切分生成的，切分将覆盖它们：\n");
+  for (const std::string& path : report.taken) text += PathFromBytes(path) + QLatin1Char('\n');
+  return text + QStringLiteral("是否覆盖？");
+}
+
 }  // namespace
 
 CPFileOpen::CPFileOpen() : PropertyPage(SplitSettingsTemplate()) {
@@ -122,7 +129,17 @@ bool CPFileOpen::OnInitDialog() {
 }
 
 bool CPFileOpen::OnApply() {
-  const SplitReport report = SplitEngine::Split(doc_, settings_);
+  SplitReport report = SplitEngine::Split(doc_, settings_);
+  if (report.outcome == SplitOutcome::kRefusedTaken) {
+    // "否" keeps every file and cuts nothing; "是" gives the files up.
+    if (!prompter().AskYesNo(this, TakenQuestion(report))) {
+      SetModified(true);
+      return false;
+    }
+    SplitSettings take_over = settings_;
+    take_over.take_over = true;
+    report = SplitEngine::Split(doc_, take_over);
+  }
   // Every completed run tells the sheet, then the user, in order.
   for (std::int32_t run = 0; run < report.completed_runs; ++run) {
     part_count_ = static_cast<std::int32_t>(report.parts.size());

@@ -305,8 +305,9 @@ class SplitPagesTest : public QObject, public SheetFixture {
     QCOMPARE(h_->tabs()->currentIndex(), 0);
     QCOMPARE(h_->sheet.list_page().part_count(), 2);
     QCOMPARE(h_->sheet.list_page().source_path(), PathToBytes(path));
-    // The old parts went before the check refused.
-    QVERIFY(!QFile::exists(File(QStringLiteral("小说1.txt"))));
+    // The check refuses before anything changes: the old parts stay.
+    QCOMPARE(ReadBytes(File(QStringLiteral("小说1.txt"))), CrLfLines(1, 5));
+    QCOMPARE(ReadBytes(File(QStringLiteral("小说2.txt"))), CrLfLines(6, 10));
 
     // Pressing again after a fix cuts.
     EnterAndLeave(kIdcLinesEdit, QStringLiteral("10"));
@@ -315,6 +316,45 @@ class SplitPagesTest : public QObject, public SheetFixture {
     QCOMPARE(prompter().messages, QStringList({"切分完成!"}));
     QCOMPARE(h_->sheet.list_page().part_count(), 1);
     QVERIFY(!h_->apply()->isEnabled());
+  }
+
+  // A file in the way of a part that no cut wrote: the question lists it;
+  // "否" keeps everything and cuts nothing, "是" takes it over.
+  void FileInTheWayIsAskedAbout_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("否") << false;
+    QTest::newRow("是") << true;
+  }
+  void FileInTheWayIsAskedAbout() {
+    QFETCH(bool, yes);
+    const QString path = Write(QStringLiteral("斗罗大陆.txt"), NumberedLines(10));
+    const QString sequel = Write(QStringLiteral("斗罗大陆2.txt"), "sequel");
+    Browse(path);
+    QTest::mouseClick(Find<QCheckBox>(kIdcLinesCheck), Qt::LeftButton);
+    EnterAndLeave(kIdcLinesEdit, QStringLiteral("10"));
+    QTest::mouseClick(h_->apply(), Qt::LeftButton);  // one part: nothing in the way
+    QCOMPARE(h_->sheet.list_page().part_count(), 1);
+
+    Browse(path);
+    EnterAndLeave(kIdcLinesEdit, QStringLiteral("5"));
+    prompter().messages.clear();
+    prompter().QueueAnswer(yes);
+    QTest::mouseClick(h_->apply(), Qt::LeftButton);
+    QCOMPARE(prompter().questions.size(), 1);
+    QVERIFY(prompter().questions[0].contains(sequel + QLatin1Char('\n')));
+    QVERIFY(!prompter().questions[0].contains(File(QStringLiteral("斗罗大陆1.txt"))));
+    if (yes) {
+      QCOMPARE(prompter().messages, QStringList({"切分完成!"}));
+      QCOMPARE(ReadBytes(sequel), CrLfLines(6, 10));
+      QCOMPARE(h_->sheet.list_page().part_count(), 2);
+      QVERIFY(!h_->apply()->isEnabled());
+    } else {
+      QVERIFY(prompter().messages.isEmpty());
+      QCOMPARE(ReadBytes(sequel), QByteArray("sequel"));
+      QCOMPARE(ReadBytes(File(QStringLiteral("斗罗大陆1.txt"))), CrLfLines(1, 10));
+      QCOMPARE(h_->sheet.list_page().part_count(), 1);
+      QVERIFY(h_->apply()->isEnabled());
+    }
   }
 
   void EmptiedSizeIsRefusedAgainOnCut() {
