@@ -2,11 +2,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/path_rules.h"
+#include "base/status.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/messages.h"
@@ -56,6 +59,15 @@ std::vector<std::string> WarningsFor(const KydWriteResult& result) {
   return warnings;
 }
 
+// The file an output path names, however it is spelt: its folder resolved
+// (links, "..", "."), then its name.
+std::string OutputKey(const std::string& output) {
+  const std::string folder(FolderOf(output));
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(folder.empty() ? "." : folder.c_str(), nullptr),
+                                                    &std::free);
+  return (real ? std::string(real.get()) + "/" : folder) + std::string(FileNameOf(output));
+}
+
 }  // namespace
 
 Command AddConvertCommand(CLI::App& app) {
@@ -77,14 +89,26 @@ Command AddConvertCommand(CLI::App& app) {
             KydBatchWriter writer(map, clock);
             nlohmann::json converted = nlohmann::json::array();
             nlohmann::json failed = nlohmann::json::array();
+            // Each output once: a later input that maps to it would replace
+            // the book of an earlier one.
+            std::map<std::string, std::string> first_input_of;
+            const auto fail = [&](const std::string& file, StatusCode code, const std::string& reason) {
+              std::cerr << kMsgCreateFailed << ' ' << file << " (" << reason << ")\n";
+              failed.push_back({{"input", file}, {"code", StatusCodeName(code)}, {"reason", reason}});
+            };
             for (const std::string& file : options->files) {
-              const KydWriteResult result = writer.Write(file);
-              if (!result.ok()) {
-                const std::string reason = ConvertFailureReason(file, result);
-                std::cerr << kMsgCreateFailed << ' ' << file << " (" << reason << ")\n";
-                failed.push_back({{"input", file}, {"reason", reason}});
+              const std::string key = file.empty() ? std::string() : OutputKey(KydOutputPath(file));
+              if (const auto first = first_input_of.find(key); !key.empty() && first != first_input_of.end()) {
+                fail(file, StatusCode::kInvalidArgument,
+                     KydOutputPath(file) + ": already written from " + first->second + " in this run");
                 continue;
               }
+              const KydWriteResult result = writer.Write(file);
+              if (!result.ok()) {
+                fail(file, result.status.code(), ConvertFailureReason(file, result));
+                continue;
+              }
+              first_input_of.emplace(key, file);
               const std::vector<std::string> warnings = WarningsFor(result);
               messages << result.output_path << '\n';
               for (const std::string& warning : warnings) {

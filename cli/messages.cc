@@ -36,6 +36,7 @@ std::string ConvertFailureReason(const std::string& input, const KydWriteResult&
       return "cannot write " + result.status.message();
     case KydFailure::kNoMemory:
       return "not enough memory to convert " + input;
+    case KydFailure::kInputIsBook:
     case KydFailure::kNoInput:
     case KydFailure::kNone:
       break;

@@ -150,4 +150,15 @@ std::string GbkToUtf8Lossy(std::string_view gbk) {
   return utf8;
 }
 
+std::size_t WholeGbkPrefix(std::string_view gbk, std::size_t most) {
+  std::size_t at = 0;
+  while (at < gbk.size()) {
+    const auto lead = static_cast<unsigned char>(gbk[at]);
+    const std::size_t width = lead >= 0x81 && lead <= 0xFE && at + 1 < gbk.size() ? 2 : 1;
+    if (at + width > most) break;
+    at += width;
+  }
+  return at;
+}
+
 }  // namespace vellumtide

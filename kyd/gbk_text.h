@@ -26,6 +26,11 @@ std::optional<std::string> GbkToUtf8(std::string_view gbk);
 // decode shown as U+FFFD.
 std::string GbkToUtf8Lossy(std::string_view gbk);
 
+// Returns the length of the longest start of `gbk` of at most `most` bytes
+// that ends after a whole character: a lead byte 0x81..0xFE with the byte
+// after it is one character, every other byte one on its own.
+std::size_t WholeGbkPrefix(std::string_view gbk, std::size_t most);
+
 }  // namespace vellumtide
 
 #endif  // VELLUMTIDE_KYD_GBK_TEXT_H_

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/line_reader.h"
+#include "kyd/gbk_text.h"
 #include "kyd/line_normaliser.h"
 #include "base/simd.h"
 
@@ -156,7 +157,9 @@ std::string EncodeLayoutHead(const KydContent& book, std::string_view title,
   for (const ChapterSpan& chapter : table) titles += chapter.length + 1;
   head.reserve(kKydTitleListOffset + titles + 3 * table.size());
   head.append(kKydMagic, sizeof(kKydMagic));
-  head.append(title.substr(0, kKydTitleFieldSize));
+  // A title longer than its field ends after its last whole character; the
+  // rest of the field is zero bytes.
+  head.append(title.size() <= kKydTitleFieldSize ? title : title.substr(0, WholeGbkPrefix(title, kKydTitleFieldSize)));
   head.resize(kKydCountOffset, '\0');
   head.push_back(static_cast<char>(table.size()));
   PutPosition(kKydTitleListPosition, &head);

@@ -11,6 +11,8 @@
 #include "base/file_io.h"
 #include "base/path_rules.h"
 #include "kyd/gbk_text.h"
+#include "kyd/kyd_layout.h"
+#include "kyd/kyd_reader.h"
 
 namespace vellumtide {
 namespace {
@@ -27,6 +29,26 @@ std::string KydFileTitle(std::string_view path) {
   const std::string base = PathBase(path);
   return NameToGbk(FileNameOf(base));
 }
+
+namespace {
+
+// Returns whether `bytes` are a book this writer made (or one like it): the
+// reader's own checks pass on them.
+// A text is only descrambled whole when its first bytes descramble to the
+// magic.
+bool IsStoredKyd(std::string_view bytes) {
+  constexpr std::size_t kProbe = 256;
+  std::uint32_t time = 0;
+  std::string plain;
+  if (!DescrambleKyd(bytes.substr(0, std::min(bytes.size(), kProbe)), &time, &plain).ok() ||
+      plain.compare(0, sizeof(kKydMagic), kKydMagic, sizeof(kKydMagic)) != 0) {
+    return false;
+  }
+  KydLayout layout;
+  return DescrambleKyd(bytes, &time, &plain).ok() && ParseKydLayout(plain, &layout).ok();
+}
+
+}  // namespace
 
 KydBatchWriter::KydBatchWriter(const RareCharMap& map, ScrambleClock clock) : map_(map), clock_(clock) {}
 
@@ -57,6 +79,11 @@ KydWriteResult KydBatchWriter::Convert(const std::string& path) {
   if (!status.ok()) {
     result.failure = KydFailure::kCannotRead;
     result.status = std::move(status);
+    return result;
+  }
+  if (IsStoredKyd(std::string_view(input_.data(), input_size_))) {
+    result.failure = KydFailure::kInputIsBook;
+    result.status = Status::InvalidArgument(path, "is a .kyd book, not a text");
     return result;
   }
   ConvertText(std::string_view(input_.data(), input_size_), map_, &book_, kFrontRoom);

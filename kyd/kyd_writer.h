@@ -31,6 +31,7 @@ enum class KydFailure {
   kNone,         // it did not
   kNoInput,      // the input path is empty
   kCannotRead,   // the input could not be read; status names it
+  kInputIsBook,  // the input is a stored .kyd book, not a text; status names it
   kNoMemory,     // the text did not fit in memory
   kCannotWrite,  // the output could not be written; status names it
 };
