@@ -105,5 +105,14 @@ TEST_F(CliPartsTest, LinkInAPartsPlaceIsReplacedNotFollowed) {
   EXPECT_EQ(testing::ReadFileOrDie(outside), "keep");
 }
 
+TEST(CliVersionTest, VersionAndUnknownCommand) {
+  auto result = RunCli({"--version"});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out.rfind("vellumtide-cli ", 0), 0u) << result.out;
+  result = RunCli({"bogus"});
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_NE(result.err.find("unknown command 'bogus'"), std::string::npos) << result.err;
+}
+
 }  // namespace
 }  // namespace vellumtide
