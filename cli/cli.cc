@@ -20,6 +20,7 @@ int ReportUsageError(const std::string& reason, const CLI::App& app) {
 int RunCli(int argc, char** argv) {
   CLI::App app{"Vellumtide: split GBK novels and convert them into .kyd e-books", "vellumtide-cli"};
   app.require_subcommand(1, 1);
+  app.set_version_flag("--version", VELLUMTIDE_VERSION, "Print the version and exit");
 
   std::vector<Command> commands;
   for (const auto& add : kCommandFactories) commands.push_back(add(app));
@@ -29,10 +30,16 @@ int RunCli(int argc, char** argv) {
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
     return kExitOk;
+  } catch (const CLI::CallForVersion&) {
+    std::cout << "vellumtide-cli " << VELLUMTIDE_VERSION << '\n';
+    return kExitOk;
   } catch (const CLI::ParseError& e) {
     const CLI::App* failing = &app;
     for (const Command& command : commands) {
       if (command.app->parsed()) failing = command.app;
+    }
+    if (failing == &app && argc > 1 && argv[1][0] != '-') {
+      return ReportUsageError(std::string("unknown command '") + argv[1] + "'", app);
     }
     return ReportUsageError(e.what(), *failing);
   }

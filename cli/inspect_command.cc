@@ -1,4 +1,6 @@
 // vellumtide-cli inspect FILE.kyd [--json] [--plain OUT] [--text]
+#include <sys/stat.h>
+
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -106,6 +108,15 @@ Command AddInspectCommand(CLI::App& app) {
               return kExitFailed;
             }
             if (!options->plain.empty()) {
+              // The book itself, however named, is never replaced by its layout.
+              struct stat input, output;
+              if (::stat(options->file.c_str(), &input) == 0 && ::stat(options->plain.c_str(), &output) == 0 &&
+                  input.st_dev == output.st_dev && input.st_ino == output.st_ino) {
+                const std::string error = options->plain + ": is the input file; the plain layout is not written";
+                std::cerr << "vellumtide-cli: " << error << '\n';
+                if (options->json) PrintJson({{"input", options->file}, {"error", error}});
+                return kExitFailed;
+              }
               const Status written = ReplaceFileAtomically(options->plain, file.plain);
               if (!written.ok()) {
                 std::cerr << "vellumtide-cli: cannot write " << written.message() << '\n';

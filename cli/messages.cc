@@ -10,6 +10,12 @@ std::string SplitFailureMessage(const SplitReport& report) {
       return "理论可分行数为" + std::to_string(report.limit) + "!";
     case SplitOutcome::kRefusedCount:
       return "文件数目不能少于" + std::to_string(report.limit) + "个!";
+    case SplitOutcome::kRefusedTaken: {
+      std::string message = "not split: these files are in the way of its parts and were not written by a split of it"
+                            " (--force takes them over):";
+      for (const std::string& path : report.taken) message += "\n  " + path;
+      return message;
+    }
     case SplitOutcome::kPartFailed:
       return (report.failed_creating ? "无法创建分割文件: " : "写入分割文件失败: ") + report.failure.message();
     case SplitOutcome::kSourceFailed:
@@ -30,6 +36,7 @@ std::string ConvertFailureReason(const std::string& input, const KydWriteResult&
       return "cannot write " + result.status.message();
     case KydFailure::kNoMemory:
       return "not enough memory to convert " + input;
+    case KydFailure::kInputIsBook:
     case KydFailure::kNoInput:
     case KydFailure::kNone:
       break;

@@ -17,7 +17,8 @@ inline constexpr char kMsgConvertSucceeded[] = "转换成功!";
 
 // Returns what the user is told about a split that is not ok(): the check
 // that refused it ("请输入1到1024之间的数字!", "理论可分行数为<limit>!",
-// "文件数目不能少于<limit>个!") or the part that failed and why
+// "文件数目不能少于<limit>个!"), the files in the way of its parts (one per
+// line after "not split: ..."), or the part that failed and why
 // ("无法创建分割文件: <path>: <reason>", "写入分割文件失败: <path>: <reason>"),
 // or the source that could not be read to its end ("<path>: the text could
 // not be read: <reason>") or changed meanwhile ("<path>: the file changed

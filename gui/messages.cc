@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/path_rules.h"
+#include "gui/path_text.h"
 
 namespace vellumtide {
 namespace {
@@ -10,6 +11,13 @@ namespace {
 constexpr char kMsgSplitComplete[] = "切分完成!";
 constexpr char kMsgPartCreateFailed[] = "无法创建分割文件: ";
 constexpr char kMsgPartWriteFailed[] = "写入分割文件失败: ";
+
+// The files in `report.taken`, one a line after `heading`.
+QString TakenList(const char* heading, const SplitReport& report) {
+  QString text = QString::fromUtf8(heading);
+  for (const std::string& path : report.taken) text += QLatin1Char('\n') + PathFromBytes(path);
+  return text;
+}
 
 // Returns why a cut stopped. REQUIRES: !report.ok().
 QString StopMessage(const SplitReport& report) {
@@ -29,6 +37,8 @@ QString StopMessage(const SplitReport& report) {
           report.failure.message();
       return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
+    case SplitOutcome::kRefusedTaken:
+      return TakenList("未切分，下列文件不是此前切分生成的:", report);
     case SplitOutcome::kPartFailed:
     case SplitOutcome::kDone:
       break;
@@ -84,7 +94,12 @@ QStringList CutMessages(const SplitReport& report) {
   QStringList messages;
   for (std::int32_t run = 0; run < report.completed_runs; ++run) messages.push_back(QString::fromUtf8(kMsgSplitComplete));
   if (!report.ok()) messages.push_back(StopMessage(report));
+  if (!report.manifest.ok()) messages.push_back(QStringLiteral("无法记录分割文件清单: ") + FromBytes(report.manifest.message()));
   return messages;
+}
+
+QString TakenQuestion(const SplitReport& report) {
+  return TakenList("下列文件不是此前切分生成的，切分将覆盖它们:", report) + QStringLiteral("\n是否覆盖?");
 }
 
 }  // namespace vellumtide

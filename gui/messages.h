@@ -34,8 +34,15 @@ inline constexpr char kMsgErrorFile[] = "error file!";
 // stopped, why: the check that refused it ("请输入1到1024之间的数字!",
 // "理论可分行数为<limit>!", "文件数目不能少于<limit>个!") or the part that
 // failed ("无法创建分割文件: <path>: <reason>", "写入分割文件失败: <path>:
-// <reason>").
+// <reason>"), or the files in the way of its parts (one per line after
+// "未切分，下列文件不是此前切分生成的:"); last, when the list of the parts
+// written could not be kept, "无法记录分割文件清单: <path>: <reason>".
 QStringList CutMessages(const SplitReport& report);
+
+// Returns the question asked before a cut takes over the files in the way
+// of its parts that no cut of the source wrote (report.taken), one path a
+// line: "下列文件不是此前切分生成的，切分将覆盖它们:", the paths, "是否覆盖?".
+QString TakenQuestion(const SplitReport& report);
 
 // The generator page.
 inline constexpr char kMsgCreateFailed[] = "创建失败!";

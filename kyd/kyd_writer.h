@@ -32,6 +32,7 @@ enum class KydFailure {
   kNone,         // it did not
   kNoInput,      // the input path is empty
   kCannotRead,   // the input could not be read; status names it
+  kInputIsBook,  // the input is a stored .kyd book, not a text; status names it
   kNoMemory,     // the text did not fit in memory
   kCannotWrite,  // the output could not be written; status names it
 };
@@ -62,11 +63,17 @@ struct KydWriteResult {
 // re-coded through `map` and the stored form made for the time `clock`
 // reads once. Any failure (empty path, unreadable input, output that cannot
 // be written or renamed into place) leaves a previous file of the output's
-// name untouched and no temporary file behind. The input is read completely
-// before the output is replaced, so an input named "x.kyd" is converted
-// onto itself.
+// name untouched and no temporary file behind. An input that is itself a
+// stored .kyd file (IsStoredKyd) is refused with kInputIsBook, so a book is
+// never read as a text and replaced. Any other input is read completely
+// before the output is replaced, so a text named "x.kyd" is converted onto
+// itself.
 KydWriteResult KydWriter(const std::string& path, const RareCharMap& map,
                          const ScrambleClock& clock = ScrambleClock::System());
+
+// Returns the result of a conversion of `path` refused because the input is
+// a stored .kyd file (kInputIsBook).
+KydWriteResult InputIsBookResult(const std::string& path);
 
 // Converts one file after another with the same buffers, so that a batch
 // of files does not allocate and fault in fresh memory for each one. The

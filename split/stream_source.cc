@@ -82,6 +82,21 @@ Status StreamSource::Probe() {
   return Status::OK();
 }
 
+Status StreamSource::CountParts(PartBoundaries rule, std::int64_t* parts) {
+  Status status = Rewind();
+  if (!status.ok()) return status;
+  char* const buffer = Buffer();
+  PartCounter counter(rule);
+  for (;;) {
+    std::size_t got = 0;
+    status = Read(buffer, options_.buffer_size, &got);
+    if (!status.ok()) return status;
+    if (got == 0 || !counter.Add(std::string_view(buffer, got))) break;
+  }
+  *parts = counter.parts();
+  return Status::OK();
+}
+
 bool StreamSource::FeedLines(PartBoundaries rule, PartWriter& parts) {
   Status status = Rewind();
   const PassEnd end = status.ok() ? FeedPass(rule, parts, &status) : PassEnd::kReadFailed;

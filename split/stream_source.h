@@ -99,6 +99,7 @@ class StreamSource : public SplitFeeder {
   }
   bool FeedLines(PartBoundaries rule, PartWriter& parts) override;
   std::unique_ptr<PartSink> NewSink(SplitReport* report) override;
+  Status CountParts(PartBoundaries rule, std::int64_t* parts) override;
 
   // Returns whether copies from the file are still made inside the kernel
   // (cleared when the file systems would not). REQUIRES: no split runs.
