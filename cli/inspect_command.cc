@@ -9,6 +9,7 @@
 
 #include "base/file_io.h"
 #include "cli/cli.h"
+#include "cli/cli_common.h"
 #include "cli/commands.h"
 #include "kyd/gbk_text.h"
 #include "kyd/kyd_reader.h"
@@ -99,30 +100,23 @@ Command AddInspectCommand(CLI::App& app) {
   return {sub, [options]() {
             KydFile file;
             const Status status = ReadKydFile(options->file, &file);
+            const nlohmann::json input{{"input", options->file}};
             if (!status.ok()) {
               // A file that was read but is no .kyd file says so itself.
               const std::string error =
                   status.code() == StatusCode::kCorruption ? status.message() : "cannot read " + status.message();
-              std::cerr << "vellumtide-cli: " << error << '\n';
-              if (options->json) PrintJson({{"input", options->file}, {"error", error}});
-              return kExitFailed;
+              return ReportFailure(error, status, options->json, input);
             }
             if (!options->plain.empty()) {
               // The book itself, however named, is never replaced by its layout.
-              struct stat input, output;
-              if (::stat(options->file.c_str(), &input) == 0 && ::stat(options->plain.c_str(), &output) == 0 &&
-                  input.st_dev == output.st_dev && input.st_ino == output.st_ino) {
-                const std::string error = options->plain + ": is the input file; the plain layout is not written";
-                std::cerr << "vellumtide-cli: " << error << '\n';
-                if (options->json) PrintJson({{"input", options->file}, {"error", error}});
-                return kExitFailed;
+              struct stat in, out;
+              if (::stat(options->file.c_str(), &in) == 0 && ::stat(options->plain.c_str(), &out) == 0 &&
+                  in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
+                const Status same = Status::InvalidArgument(options->plain, "is the input file");
+                return ReportFailure(same.message() + "; the plain layout is not written", same, options->json, input);
               }
               const Status written = ReplaceFileAtomically(options->plain, file.plain);
-              if (!written.ok()) {
-                std::cerr << "vellumtide-cli: cannot write " << written.message() << '\n';
-                if (options->json) PrintJson({{"input", options->file}, {"error", "cannot write " + written.message()}});
-                return kExitFailed;
-              }
+              if (!written.ok()) return ReportFailure("cannot write " + written.message(), written, options->json, input);
             }
             if (options->json) {
               PrintJson(Describe(file));

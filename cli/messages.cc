@@ -28,6 +28,13 @@ std::string SplitFailureMessage(const SplitReport& report) {
   return "";
 }
 
+std::string ErrorFileMessage(const Status& status) { return std::string(kMsgErrorFile) + ' ' + status.message(); }
+
+Status SplitFailureStatus(const SplitReport& report, const std::string& source) {
+  if (report.refused()) return Status::InvalidArgument(source, SplitFailureMessage(report));
+  return report.failure;
+}
+
 std::string ConvertFailureReason(const std::string& input, const KydWriteResult& result) {
   switch (result.failure) {
     case KydFailure::kCannotRead:

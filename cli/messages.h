@@ -26,6 +26,14 @@ inline constexpr char kMsgConvertSucceeded[] = "转换成功!";
 // REQUIRES: !report.ok().
 std::string SplitFailureMessage(const SplitReport& report);
 
+// Returns "error file! <path>: <reason>" for a source that could not be
+// opened or read.
+std::string ErrorFileMessage(const Status& status);
+
+// Returns the failure of a split that is not ok() as a status: a refusal
+// is kInvalidArgument about `source`; a failure is the report's.
+Status SplitFailureStatus(const SplitReport& report, const std::string& source);
+
 // Returns why the conversion of `input` failed ("cannot read <path>:
 // <reason>", "cannot write <path>: <reason>", ...). REQUIRES: !result.ok().
 std::string ConvertFailureReason(const std::string& input, const KydWriteResult& result);

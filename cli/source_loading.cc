@@ -2,14 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <iostream>
 #include <utility>
 
 #include "base/file_io.h"
 #include "base/large_buffer.h"
 #include "base/line_reader.h"
 #include "base/path_rules.h"
-#include "cli/messages.h"
 #include "kyd/rare_chars.h"
 #include "split/source_document.h"
 #include "split/stream_source.h"
@@ -18,14 +16,6 @@
 
 namespace vellumtide::cli {
 namespace {
-
-// Tells why a source could not be used: "error file!", and whether it
-// opened but its text could not be read.
-bool ReportSourceFailure(const std::string& path, bool opened) {
-  std::cerr << kMsgErrorFile << '\n';
-  if (opened) std::cerr << path << ": the text could not be read\n";
-  return false;
-}
 
 bool IsBinary(const DecodedText& text) { return text.status.code() == StatusCode::kCorruption; }
 
@@ -36,30 +26,30 @@ bool AsGbk(const DecodedText& probe, const DecodeOptions& options) {
 }
 
 // Tells the encoding of the regular file at `path` into `*probe`, reading
-// no more than that takes. Prints the reason and returns false when it
-// cannot.
-bool ProbeFile(const std::string& path, const DecodeOptions& options, DecodedText* probe) {
+// no more than that takes. Returns why not when it cannot.
+Status ProbeFile(const std::string& path, const DecodeOptions& options, DecodedText* probe) {
   {
     UniqueFd fd;
     std::uint64_t length = 0;
-    if (!OpenForReading(path, &fd, &length).ok()) return ReportSourceFailure(path, /*opened=*/false);
+    const Status opened = OpenForReading(path, &fd, &length);
+    if (!opened.ok()) return opened;
   }
   *probe = NovelDecoder(options).ProbeFile(path);
-  return probe->ok() || IsBinary(*probe) || ReportSourceFailure(path, /*opened=*/true);
+  return probe->ok() || IsBinary(*probe) ? Status::OK() : probe->status;
 }
 
 // Reads the file at `path` whole, once (a pipe gives its bytes only once),
 // and decodes it with `options` into `*text`; binary data is taken as GBK.
-// Prints the reason and returns false when it cannot.
-bool DecodeWhole(const std::string& path, const DecodeOptions& options, DecodedText* text) {
+// Returns why not when it cannot.
+Status DecodeWhole(const std::string& path, const DecodeOptions& options, DecodedText* text) {
   LargeBuffer bytes;
   std::size_t size = 0;
   const Status read = ReadWholeFile(path, &bytes, &size);
-  if (!read.ok()) return ReportSourceFailure(path, read.code() == StatusCode::kIoError);
+  if (!read.ok()) return read;
   const std::string_view view(bytes.data(), size);
   *text = NovelDecoder(options).Decode(view);
   if (IsBinary(*text)) *text = NovelDecoder({Encoding::kGbk, SimplifyMode::kNo}).Decode(view);
-  return text->ok() || ReportSourceFailure(path, /*opened=*/true);
+  return text->ok() ? Status::OK() : text->status.WithPath(path);
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -67,9 +57,9 @@ bool IsRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Surveys the GBK file at `path` as it is read. Prints the reason and
-// returns false when it cannot be read.
-bool SurveyGbkFile(const std::string& path, const ChapterRule& rule, TextSurvey* survey) {
+// Surveys the GBK file at `path` as it is read. Returns why not when it
+// cannot be read.
+Status SurveyGbkFile(const std::string& path, const ChapterRule& rule, TextSurvey* survey) {
   const RareCharMap map;
   TextSurveyor surveyor(map, rule);
   ByteSource source("");
@@ -81,54 +71,58 @@ bool SurveyGbkFile(const std::string& path, const ChapterRule& rule, TextSurvey*
     more = surveyor.Add(piece) && !source.exhausted();
     source.Consume(piece.size());
   }
-  if (!status.ok()) return ReportSourceFailure(path, /*opened=*/true);
+  if (!status.ok()) return status;
   *survey = surveyor.Finish();
-  return true;
+  return Status::OK();
 }
 
 // Measures the GBK file at `path` as it is read into `*info`.
-bool CountGbkFile(const std::string& path, NovelInfo* info) {
+Status CountGbkFile(const std::string& path, NovelInfo* info) {
   StreamSource source;
-  if (!source.Open(path).ok()) return ReportSourceFailure(path, /*opened=*/false);
-  if (!source.CountLines().ok()) return ReportSourceFailure(path, /*opened=*/true);
+  Status status = source.Open(path);
+  if (status.ok()) status = source.CountLines();
+  if (!status.ok()) return status;
   info->size_kb = source.size_kb();
   info->line_count = static_cast<std::uint64_t>(source.line_count());
   info->min_parts = source.min_parts();
-  return true;
+  return Status::OK();
 }
 
 // Splits the regular GBK file at `path` as it is read.
-bool SplitGbkFile(const std::string& path, const SplitSettings& settings, SplitReport* report) {
+Status SplitGbkFile(const std::string& path, const SplitSettings& settings, SplitReport* report) {
   StreamSource source;
-  if (!source.Open(path).ok()) return ReportSourceFailure(path, /*opened=*/false);
-  const Status read = NeedsLineCount(settings) ? source.CountLines() : source.Probe();
-  if (!read.ok()) return ReportSourceFailure(path, /*opened=*/true);
+  Status status = source.Open(path);
+  if (status.ok()) status = NeedsLineCount(settings) ? source.CountLines() : source.Probe();
+  if (!status.ok()) return status;
   *report = SplitEngine::Split(source, settings);
-  return true;
+  return Status::OK();
 }
 
 }  // namespace
 
-bool ReadNovelInfo(const std::string& path, const DecodeOptions& options, const ChapterRule& rule,
-                   NovelInfo* info) {
+Status ReadNovelInfo(const std::string& path, const DecodeOptions& options, const ChapterRule& rule,
+                     NovelInfo* info) {
   if (IsRegularFile(path)) {
-    if (!ProbeFile(path, options, &info->text)) return false;
+    Status status = ProbeFile(path, options, &info->text);
+    if (!status.ok()) return status;
     if (AsGbk(info->text, options)) {
       info->text = DecodedText();  // GBK, its bytes as they are
       TextSurvey survey;
-      if (!CountGbkFile(path, info) || !SurveyGbkFile(path, rule, &survey)) return false;
+      status = CountGbkFile(path, info);
+      if (status.ok()) status = SurveyGbkFile(path, rule, &survey);
+      if (!status.ok()) return status;
       info->text.line_ends = survey.line_ends;
       info->text.losses = std::move(survey.losses);
       info->chapters = std::move(survey.chapters);
-      return true;
+      return Status::OK();
     }
   }
   DecodedText text;
   if (IsRegularFile(path)) {
     text = NovelDecoder(options).DecodeFile(path);
-    if (!text.ok()) return ReportSourceFailure(path, /*opened=*/true);
-  } else if (!DecodeWhole(path, options, &text)) {
-    return false;
+    if (!text.ok()) return text.status;
+  } else if (Status status = DecodeWhole(path, options, &text); !status.ok()) {
+    return status;
   }
   LineCounter lines;
   lines.Add(text.gbk);
@@ -138,29 +132,29 @@ bool ReadNovelInfo(const std::string& path, const DecodeOptions& options, const 
   info->chapters = FindChapters(text.gbk, rule);
   text.gbk = std::string();
   info->text = std::move(text);
-  return true;
+  return Status::OK();
 }
 
-bool SplitNovel(const std::string& path, const DecodeOptions& options, const SplitSettings& settings,
-                SplitReport* report, DecodedText* text) {
-  const bool regular = IsRegularFile(path);
-  if (regular) {
-    if (!ProbeFile(path, options, text)) return false;
+Status SplitNovel(const std::string& path, const DecodeOptions& options, const SplitSettings& settings,
+                  SplitReport* report, DecodedText* text) {
+  if (IsRegularFile(path)) {
+    const Status probed = ProbeFile(path, options, text);
+    if (!probed.ok()) return probed;
     if (AsGbk(*text, options)) {
       *text = DecodedText();
       return SplitGbkFile(path, settings, report);
     }
     *text = NovelDecoder(options).DecodeFile(path);
-    if (!text->ok()) return ReportSourceFailure(path, /*opened=*/true);
-  } else if (!DecodeWhole(path, options, text)) {
-    return false;
+    if (!text->ok()) return text->status;
+  } else if (Status status = DecodeWhole(path, options, text); !status.ok()) {
+    return status;
   }
   SourceDocument doc;
   const Status loaded = doc.LoadText(path, std::string(FileNameOf(path)), std::move(text->gbk));
   text->gbk = std::string();
-  if (!loaded.ok()) return ReportSourceFailure(path, /*opened=*/true);
+  if (!loaded.ok()) return loaded;
   *report = SplitEngine::Split(doc, settings);
-  return true;
+  return Status::OK();
 }
 
 }  // namespace vellumtide::cli

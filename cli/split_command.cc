@@ -83,21 +83,17 @@ Command AddSplitCommand(CLI::App& app) {
             settings.take_over = options->force;
             SplitReport report;
             DecodedText text;
-            if (!SplitNovel(options->file, DecodeOptionsOf(options->text), settings, &report, &text)) {
-              if (options->json) PrintJson({{"source", options->file}, {"failed", kMsgErrorFile}});
-              return kExitFailed;
+            const Status read = SplitNovel(options->file, DecodeOptionsOf(options->text), settings, &report, &text);
+            if (!read.ok()) {
+              return ReportFailure(ErrorFileMessage(read), read, options->json,
+                                   {{"source", options->file}, {"failed", kMsgErrorFile}});
             }
             WarnAboutSideEffects(report);
             if (!report.ok()) {
               const std::string message = SplitFailureMessage(report);
-              std::cerr << message << '\n';
-              const bool refused = report.refused();
-              if (options->json) {
-                nlohmann::json doc{{"source", options->file}, {refused ? "refused" : "failed", message}};
-                if (report.outcome == SplitOutcome::kRefusedTaken) doc["taken"] = TakenPaths(report);
-                PrintJson(doc);
-              }
-              return kExitFailed;
+              nlohmann::json doc{{"source", options->file}, {report.refused() ? "refused" : "failed", message}};
+              if (report.outcome == SplitOutcome::kRefusedTaken) doc["taken"] = TakenPaths(report);
+              return ReportFailure(message, SplitFailureStatus(report, options->file), options->json, doc);
             }
 
             std::vector<std::string> parts;

@@ -83,7 +83,10 @@ TEST_F(CliSplitTest, SplitWithoutModeUsesSizeThousand) {
 TEST_F(CliSplitTest, RefusedSplitJsonAndExitStatus) {
   const auto result = RunCli({"split", source_, "--lines", "31", "--json"});
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(json::parse(result.out), (json{{"source", source_}, {"refused", "理论可分行数为30!"}}));
+  EXPECT_EQ(json::parse(result.out),
+            (json{{"source", source_},
+                  {"refused", "理论可分行数为30!"},
+                  {"error", {{"code", "invalid"}, {"message", "理论可分行数为30!"}, {"path", source_}}}}));
   EXPECT_EQ(result.err, "理论可分行数为30!\n");
 }
 
@@ -130,7 +133,7 @@ TEST(CliTest, MissingFileIsErrorFile) {
   for (const char* command : {"info", "split"}) {
     const auto result = RunCli({command, "/nonexistent/novel.txt"});
     EXPECT_EQ(result.exit_code, 1) << command;
-    EXPECT_EQ(result.err, "error file!\n") << command;
+    EXPECT_EQ(result.err, "error file! /nonexistent/novel.txt: No such file or directory\n") << command;
     EXPECT_EQ(result.out, "") << command;
   }
 }

@@ -167,7 +167,10 @@ TEST_F(KydCliInspectTest, TruncatedForeignAndMissingFilesAreRejected) {
   }
   const auto json_result = RunCli({"inspect", "--json", cut});
   EXPECT_EQ(json_result.exit_code, 1);
-  EXPECT_NE(json::parse(json_result.out)["error"].get<std::string>().find("truncated"), std::string::npos);
+  const json error = json::parse(json_result.out)["error"];
+  EXPECT_EQ(error["code"], "corrupt");
+  EXPECT_EQ(error["path"], cut);
+  EXPECT_NE(error["message"].get<std::string>().find("truncated"), std::string::npos);
 }
 
 TEST_F(KydCliInspectTest, JsonAndTextTogetherIsAUsageError) {
