@@ -20,7 +20,8 @@ namespace vellumtide::cli {
 namespace {
 
 std::vector<std::string> WarningsFor(const KydWriteResult& result) {
-  std::vector<std::string> warnings;
+  std::vector<std::string> warnings =
+      TextEndWarnings(result.input_length, result.text_length, "the book holds no text");
   if (result.chapters_left_out > 0) {
     warnings.push_back(std::to_string(result.chapters_left_out) +
                        (result.chapters_left_out == 1 ? " chapter" : " chapters") +

@@ -35,6 +35,16 @@ Status SplitFailureStatus(const SplitReport& report, const std::string& source) 
   return report.failure;
 }
 
+std::vector<std::string> TextEndWarnings(std::uint64_t input_length, std::uint64_t text_length, const char* empty) {
+  std::vector<std::string> warnings;
+  if (text_length + 1 < input_length) {
+    warnings.push_back("the text ends at the byte 0x1A at offset " + std::to_string(text_length) + "; the " +
+                       std::to_string(input_length - text_length - 1) + " bytes after it are ignored");
+  }
+  if (text_length == 0) warnings.push_back(std::string("the text is empty; ") + empty);
+  return warnings;
+}
+
 std::string ConvertFailureReason(const std::string& input, const KydWriteResult& result) {
   switch (result.failure) {
     case KydFailure::kCannotRead:

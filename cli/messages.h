@@ -3,7 +3,9 @@
 #ifndef VELLUMTIDE_CLI_MESSAGES_H_
 #define VELLUMTIDE_CLI_MESSAGES_H_
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "kyd/kyd_writer.h"
 #include "split/split_report.h"
@@ -33,6 +35,13 @@ std::string ErrorFileMessage(const Status& status);
 // Returns the failure of a split that is not ok() as a status: a refusal
 // is kInvalidArgument about `source`; a failure is the report's.
 Status SplitFailureStatus(const SplitReport& report, const std::string& source);
+
+// Returns the warnings about the bytes of a file that made no text: the
+// bytes after a 0x1A that ended the text ("the text ends at the byte 0x1A
+// at offset <n>; the <m> bytes after it are ignored"), and an empty text
+// ("the text is empty; <empty>", `empty` saying what came of it).
+// `input_length` and `text_length` as in SplitReport.
+std::vector<std::string> TextEndWarnings(std::uint64_t input_length, std::uint64_t text_length, const char* empty);
 
 // Returns why the conversion of `input` failed ("cannot read <path>:
 // <reason>", "cannot write <path>: <reason>", ...). REQUIRES: !result.ok().

@@ -89,6 +89,12 @@ Command AddSplitCommand(CLI::App& app) {
                                    {{"source", options->file}, {"failed", kMsgErrorFile}});
             }
             WarnAboutSideEffects(report);
+            const std::vector<std::string> warnings =
+                report.refused() ? std::vector<std::string>()
+                                 : TextEndWarnings(report.source_length, report.text_length, "its one part is empty");
+            for (const std::string& warning : warnings) {
+              std::cerr << "warning: " << options->file << ": " << warning << '\n';
+            }
             if (!report.ok()) {
               const std::string message = SplitFailureMessage(report);
               nlohmann::json doc{{"source", options->file}, {report.refused() ? "refused" : "failed", message}};
@@ -103,6 +109,7 @@ Command AddSplitCommand(CLI::App& app) {
                                  {"parts", parts},
                                  {"part_count", parts.size()},
                                  {"message", kMsgSplitComplete},
+                                 {"warnings", warnings},
                                  {"encoding", EncodingName(text.encoding)},
                                  {"simplified", text.simplified},
                                  {"lost", LostJson(text.losses)}};

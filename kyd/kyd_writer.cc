@@ -113,6 +113,8 @@ KydWriteResult KydBatchWriter::Convert(const std::string& path, const std::strin
     return result;
   }
   result.chapters = info.written;
+  result.input_length = input.size();
+  result.text_length = std::min(input.size(), input.find('\x1a'));
   result.chapters_left_out = info.left_out;
   return result;
 }

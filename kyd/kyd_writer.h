@@ -54,6 +54,11 @@ struct KydWriteResult {
   int chapters_left_out = 0;
   // The time t the stored form was made with.
   std::uint32_t time = 0;
+  // After a success: the input's length in bytes (of the GBK text given to
+  // WriteText) and that of its text, the bytes before the first 0x1A, which
+  // ends it (what follows is in no book). Equal when no 0x1A came.
+  std::uint64_t input_length = 0;
+  std::uint64_t text_length = 0;
 
   bool ok() const { return status.ok(); }
 };

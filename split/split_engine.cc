@@ -28,6 +28,8 @@ class DocumentFeeder : public SplitFeeder {
   std::int32_t size_kb() const override { return doc_.size_kb(); }
   std::int32_t min_parts() const override { return doc_.min_parts(); }
   std::int32_t line_count() const override { return doc_.line_count(); }
+  std::uint64_t source_length() const override { return doc_.byte_length(); }
+  std::uint64_t text_length() const override { return doc_.text().size(); }
 
   bool FeedLines(PartBoundaries rule, PartWriter& parts) override {
     const std::string_view text = doc_.text();
@@ -173,6 +175,8 @@ SplitReport SplitEngine::Split(SplitFeeder& feeder, const SplitSettings& setting
   }
   for (std::size_t k = 1; k <= report.parts.size(); ++k) recorded.insert(static_cast<std::int32_t>(k));
   report.manifest = PartManifest::Store(feeder.path(), recorded);
+  report.source_length = feeder.source_length();
+  report.text_length = feeder.text_length();
   return report;
 }
 

@@ -54,6 +54,11 @@ class SplitFeeder {
   virtual std::int32_t min_parts() const = 0;
   // REQUIRES: the feeder knows it (see NeedsLineCount).
   virtual std::int32_t line_count() const = 0;
+  // The source's length in bytes, and that of its text: the bytes before
+  // the first 0x1A, which ends it (as far as the lines have been read; the
+  // source's length while no 0x1A has been found).
+  virtual std::uint64_t source_length() const = 0;
+  virtual std::uint64_t text_length() const = 0;
 
   // Hands every line, in order, to `parts`, asking `rule` before each one
   // whether it begins a new part. Returns false when the split must stop
@@ -93,7 +98,8 @@ class SplitEngine {
   // runs; with no mode on the size splitter runs with 1024 KB. Each
   // splitter run numbers its parts on from the run before it. Last, the
   // manifest records the parts written (and recorded parts that could not
-  // be removed); `manifest` tells whether it could be written.
+  // be removed); `manifest` tells whether it could be written, and
+  // source_length and text_length tell what of the source was text.
   //
   // A part that cannot be created or written ends the split with
   // kPartFailed; a source that cannot be read or changes meanwhile (only a

@@ -49,6 +49,11 @@ struct SplitReport {
   std::vector<std::string> taken;
   // Whether the manifest of the parts could be written (see PartManifest).
   Status manifest;
+  // A split that was carried out: the source's length in bytes and that of
+  // its text, the bytes before the first 0x1A (which ends the text; what
+  // follows it is in no part). Equal when no 0x1A came.
+  std::uint64_t source_length = 0;
+  std::uint64_t text_length = 0;
   // kPartFailed: the part that failed, whether creating it failed (else
   // writing or closing it did; the incomplete part has been removed) and the
   // system's reason.

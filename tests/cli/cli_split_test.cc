@@ -75,6 +75,7 @@ TEST_F(CliSplitTest, SplitWithoutModeUsesSizeThousand) {
                                             {"parts", {Part(1)}},
                                             {"part_count", 1},
                                             {"message", "切分完成!"},
+                                            {"warnings", json::array()},
                                             {"encoding", "gbk"},
                                             {"simplified", false},
                                             {"lost", kNothingLost}}));

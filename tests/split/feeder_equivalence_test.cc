@@ -129,6 +129,12 @@ TEST_P(FeederEquivalenceTest, StreamWritesThePartsTheDocumentWrites) {
     EXPECT_EQ(actual.outcome, expected.outcome);
     EXPECT_EQ(actual.limit, expected.limit);
     EXPECT_EQ(actual.completed_runs, expected.completed_runs);
+    EXPECT_EQ(actual.source_length, expected.source_length);
+    EXPECT_EQ(actual.text_length, expected.text_length);
+    if (expected.ok()) {
+      EXPECT_EQ(expected.source_length, text.text.size());
+      EXPECT_EQ(expected.text_length, std::min(text.text.size(), text.text.find('\x1a')));
+    }
     ASSERT_EQ(actual.parts.size(), expected.parts.size());
     for (std::size_t k = 0; k < actual.parts.size(); ++k) {
       EXPECT_EQ(actual.parts[k].bytes, expected.parts[k].bytes) << "part " << k + 1;
