@@ -78,18 +78,23 @@ void GeneratorPage::ChooseFile() {
 }
 
 void GeneratorPage::Generate() {
-  KydBatchWriter writer(rare_chars_, clock_);
+  std::vector<std::string> paths;
   if (mode_ == ListMode::kChosenFile && list_->count() > 0) {
-    if (Convert(writer, ItemPath(list_->item(0)))) Show(kMsgConverted);
-    return;
+    paths.push_back(ItemPath(list_->item(0)));
+  } else {
+    // The selection is taken once, before the first conversion.
+    for (int row = 0; row < list_->count(); ++row) {
+      if (list_->item(row)->isSelected()) paths.push_back(ItemPath(list_->item(row)));
+    }
+    if (paths.empty()) {
+      Show(kMsgSelectFiles);
+      return;
+    }
   }
-  // The selection is taken once, before the first conversion.
-  std::vector<std::string> selected;
-  for (int row = 0; row < list_->count(); ++row) {
-    if (list_->item(row)->isSelected()) selected.push_back(ItemPath(list_->item(row)));
-  }
-  for (const std::string& path : selected) Convert(writer, path);
-  Show(selected.empty() ? kMsgSelectFiles : kMsgConverted);
+  KydBatchWriter writer(rare_chars_, clock_);
+  std::vector<KydWriteResult> results;
+  for (const std::string& path : paths) results.push_back(writer.Write(path));
+  for (const QString& message : GenerateMessages(results)) prompter_.ShowMessage(this, message);
 }
 
 bool GeneratorPage::eventFilter(QObject* watched, QEvent* event) {
@@ -100,12 +105,6 @@ bool GeneratorPage::eventFilter(QObject* watched, QEvent* event) {
 void GeneratorPage::AddItem(const std::string& text, const std::string& path) {
   auto* item = new QListWidgetItem(PathFromBytes(text), list_);
   item->setData(kPathRole, QByteArray::fromStdString(path));
-}
-
-bool GeneratorPage::Convert(KydBatchWriter& writer, const std::string& path) {
-  if (writer.Write(path).ok()) return true;
-  Show(kMsgCreateFailed);
-  return false;
 }
 
 void GeneratorPage::Show(const char* text) { prompter_.ShowMessage(this, QString::fromUtf8(text)); }

@@ -10,9 +10,10 @@
 //
 // Each "生成" converts through one KydBatchWriter, with the rare-character
 // map the page builds once: every file becomes <file less its
-// extension>.kyd beside it. "创建失败!" shows for each file that could not
-// be converted, then "转换成功!"; with nothing to convert only
-// "请选定要转换的文件!".
+// extension>.kyd beside it. After the conversions one "创建失败!" box lists
+// every file that could not be converted with its reason, then
+// "转换成功!" shows when any was converted (see GenerateMessages); with
+// nothing to convert only "请选定要转换的文件!".
 #ifndef VELLUMTIDE_GUI_GENERATOR_PAGE_H_
 #define VELLUMTIDE_GUI_GENERATOR_PAGE_H_
 
@@ -71,9 +72,6 @@ class GeneratorPage : public Page {
   // Adds an item showing `text` that stands for the file at `path` (both
   // bytes as the file system gives them).
   void AddItem(const std::string& text, const std::string& path);
-  // Converts the file at `path` with `writer`. Returns false, after
-  // showing "创建失败!", when that failed.
-  bool Convert(KydBatchWriter& writer, const std::string& path);
   void Show(const char* text);
 
   const Workspace& workspace_;

@@ -90,6 +90,50 @@ QString BookResultMessage(const BookWriteResult& result, const TextLosses& losse
   return lines.join(QLatin1Char('\n'));
 }
 
+namespace {
+
+// Returns why a conversion failed, naming the file. REQUIRES: !result.ok().
+QString ConversionFailure(const KydWriteResult& result) {
+  const QString file = PathFromBytes(result.status.path());
+  switch (result.failure) {
+    case KydFailure::kCannotRead:
+      return QStringLiteral("无法读取 ") + FromBytes(result.status.message());
+    case KydFailure::kCannotWrite:
+      return QStringLiteral("无法写入 ") + FromBytes(result.status.message());
+    case KydFailure::kInputIsBook:
+      return file + QStringLiteral(": 是 .kyd 电子书，不是文本");
+    case KydFailure::kNoMemory:
+      return file + QStringLiteral(": 内存不足");
+    case KydFailure::kNoInput:
+    case KydFailure::kNone:
+      break;
+  }
+  return FromBytes(result.status.message());
+}
+
+}  // namespace
+
+QStringList GenerateMessages(const std::vector<KydWriteResult>& results) {
+  QStringList failed{QString::fromUtf8(kMsgCreateFailed)};
+  QStringList converted{QString::fromUtf8(kMsgConverted)};
+  bool any_converted = false;
+  for (const KydWriteResult& result : results) {
+    if (!result.ok()) {
+      failed.push_back(ConversionFailure(result));
+      continue;
+    }
+    any_converted = true;
+    if (result.chapters_left_out > 0) {
+      converted.push_back(PathFromBytes(std::string(FileNameOf(result.output_path))) +
+                          QStringLiteral(": %1 个章节未列入目录（目录最多 255 章），正文完整").arg(result.chapters_left_out));
+    }
+  }
+  QStringList messages;
+  if (failed.size() > 1) messages.push_back(failed.join(QLatin1Char('\n')));
+  if (any_converted) messages.push_back(converted.join(QLatin1Char('\n')));
+  return messages;
+}
+
 QStringList CutMessages(const SplitReport& report) {
   QStringList messages;
   for (std::int32_t run = 0; run < report.completed_runs; ++run) messages.push_back(QString::fromUtf8(kMsgSplitComplete));

@@ -5,9 +5,11 @@
 #define VELLUMTIDE_GUI_MESSAGES_H_
 
 #include <QStringList>
+#include <vector>
 
 #include "base/status.h"
 #include "book/book_writer.h"
+#include "kyd/kyd_writer.h"
 #include "text/losses.h"
 #include "split/split_report.h"
 
@@ -48,6 +50,13 @@ QString TakenQuestion(const SplitReport& report);
 inline constexpr char kMsgCreateFailed[] = "创建失败!";
 inline constexpr char kMsgConverted[] = "转换成功!";
 inline constexpr char kMsgSelectFiles[] = "请选定要转换的文件!";
+
+// Returns the messages one "生成" ends with, from its conversions in order:
+// when any failed, one "创建失败!" followed by a line for each failed file
+// with its reason; then, when any succeeded, "转换成功!" followed by a line
+// for each book whose chapter table left chapters out ("<file>: <n>
+// 个章节未列入目录…").
+QStringList GenerateMessages(const std::vector<KydWriteResult>& results);
 
 // The book page.
 // "无法读取小说: <path>: <reason>" for a novel that could not be read.
