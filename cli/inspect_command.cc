@@ -13,6 +13,7 @@
 #include "cli/commands.h"
 #include "kyd/gbk_text.h"
 #include "kyd/kyd_reader.h"
+#include "kyd/rare_chars.h"
 
 namespace vellumtide::cli {
 namespace {
@@ -70,9 +71,10 @@ void PrintSummary(const KydFile& file) {
   std::cout << "content length: " << file.content().size() << '\n';
 }
 
-// Writes the content as UTF-8 text, CR as the line end.
+// Writes the content as UTF-8 text, CR as the line end, the rare
+// characters as they were before the reader's codes took their place.
 void PrintText(const KydFile& file) {
-  std::string text = GbkToUtf8Lossy(file.content());
+  std::string text = GbkToUtf8Lossy(RestoreRareChars(file.content()));
   for (char& c : text) {
     if (c == '\r') c = '\n';
   }
