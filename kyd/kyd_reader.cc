@@ -1,5 +1,7 @@
 #include "kyd/kyd_reader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -131,6 +133,9 @@ bool IsStoredKyd(std::string_view bytes) {
 }
 
 bool IsStoredKydFile(const std::string& path) {
+  // A pipe or a device gives its bytes once, to whoever reads them first.
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   UniqueFd fd;
   std::uint64_t length = 0;
   if (!OpenForReading(path, &fd, &length).ok()) return false;

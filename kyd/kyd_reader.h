@@ -61,9 +61,10 @@ Status ReadKydFile(const std::string& path, KydFile* file);
 // accepts). A text is looked at no further than its first bytes.
 bool IsStoredKyd(std::string_view bytes);
 
-// Returns whether the file at `path` is a stored .kyd file (see
-// IsStoredKyd); false when it cannot be read. Reads the file whole only
-// when its first bytes descramble to the magic.
+// Returns whether the regular file at `path` is a stored .kyd file (see
+// IsStoredKyd); false when it cannot be read and for anything but a
+// regular file (a pipe gives its bytes only once). Reads the file whole
+// only when its first bytes descramble to the magic.
 bool IsStoredKydFile(const std::string& path);
 
 }  // namespace vellumtide

@@ -54,6 +54,10 @@ const ErrorCase kCases[] = {
     {"InfoDanglingLink", [](const TempDir& dir) { std::filesystem::create_symlink("gone.txt", dir.File("link.txt")); },
      {"info", "{dir}/link.txt"}, 1, "not_found", "{dir}/link.txt",
      "error file! {dir}/link.txt: No such file or directory"},
+    // Opens, but every read fails with EIO (offset 0 of the process's own
+    // memory is never mapped).
+    {"InfoReadFails", nullptr, {"info", "/proc/self/mem"}, 1, "io", "/proc/self/mem",
+     "error file! /proc/self/mem: Input/output error"},
     {"SplitMissing", nullptr, {"split", "{dir}/missing.txt"}, 1, "not_found", "{dir}/missing.txt",
      "error file! {dir}/missing.txt: No such file or directory", {"source", "failed"}},
     {"SplitRefusedSize", WriteNovel, {"split", "{dir}/novel.txt", "--size", "0"}, 1, "invalid", "{dir}/novel.txt",
