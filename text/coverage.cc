@@ -1,6 +1,5 @@
 #include "text/coverage.h"
 
-#include <cstring>
 #include <string>
 
 #include "base/iconv_converter.h"
@@ -8,9 +7,7 @@
 namespace vellumtide {
 
 void CountBlankedCharacters(std::string_view gbk, const RareCharMap& map, TextLosses* losses) {
-  if (const void* end = std::memchr(gbk.data(), 0x1A, gbk.size()); end != nullptr) {
-    gbk = gbk.substr(0, static_cast<std::size_t>(static_cast<const char*>(end) - gbk.data()));
-  }
+  gbk = gbk.substr(0, gbk.find('\x1A'));  // 0x1A ends the text
   const BlankedChars blanked = CountBlankedChars(gbk, map, TextLosses::kMaxExamples);
   losses->blanked += blanked.count;
   if (blanked.examples.empty()) return;
