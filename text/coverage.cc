@@ -7,7 +7,8 @@
 namespace vellumtide {
 
 void CountBlankedCharacters(std::string_view gbk, const RareCharMap& map, TextLosses* losses) {
-  gbk = gbk.substr(0, gbk.find('\x1A'));  // 0x1A ends the text
+  // find, not memchr: an empty text may have no bytes at all.
+  gbk = gbk.substr(0, gbk.find('\x1A'));
   const BlankedChars blanked = CountBlankedChars(gbk, map, TextLosses::kMaxExamples);
   losses->blanked += blanked.count;
   if (blanked.examples.empty()) return;

@@ -202,7 +202,7 @@ EncodingGuess DetectEncoding(std::string_view head, bool complete) {
   // character (and in some others), and nearly all its code units are
   // plausible in a text. Read in the wrong byte order, ASCII becomes
   // U+xx00 characters, plausible too (many are CJK), so ASCII decides.
-  if (std::memchr(head.data(), '\0', head.size()) != nullptr) {
+  if (!head.empty() && std::memchr(head.data(), '\0', head.size()) != nullptr) {
     const std::string_view units = head.substr(0, head.size() & ~std::size_t{1});
     const Utf16Reading little = ReadUtf16(units, false);
     const Utf16Reading big = ReadUtf16(units, true);
