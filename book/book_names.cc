@@ -40,18 +40,6 @@ std::string BookFileName(std::string_view novel_name, std::size_t k, std::size_t
   return name;
 }
 
-std::string_view CutAtCharacter(std::string_view gbk, std::size_t limit) {
-  if (gbk.size() <= limit) return gbk;
-  std::size_t end = 0;
-  while (end < gbk.size()) {
-    const unsigned char b = static_cast<unsigned char>(gbk[end]);
-    const std::size_t width = b >= 0x81 && b <= 0xFE && end + 1 < gbk.size() ? 2 : 1;
-    if (end + width > limit) break;
-    end += width;
-  }
-  return gbk.substr(0, end);
-}
-
 std::string BookTitle(std::string_view novel_name, std::size_t k, std::size_t count) {
   const std::string name = NameToGbk(novel_name);
   if (count <= 1) return std::string(CutAtCharacter(name, kKydTitleFieldSize));

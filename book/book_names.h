@@ -32,11 +32,6 @@ std::string BookFileName(std::string_view novel_name, std::size_t k, std::size_t
 // like the file name's.
 std::string BookTitle(std::string_view novel_name, std::size_t k, std::size_t count);
 
-// Returns the longest start of the GBK string `gbk` of at most `limit`
-// bytes that ends at a character boundary (a byte from 0x81 to 0xFE begins
-// a two-byte character).
-std::string_view CutAtCharacter(std::string_view gbk, std::size_t limit);
-
 // Returns whether `file_name` is named like a book of the novel
 // `novel_name`, one or numbered: NAME.kyd, or NAME, the separator the
 // novel's numbers take, one or more digits and ".kyd".

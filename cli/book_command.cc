@@ -220,7 +220,8 @@ int RunBookCommand(const BookCommandOptions& options, const CLI::App* app) {
         line.Clear();
         if (!run.status.ok()) {
           std::cerr << kMsgCreateFailed << ' ' << run.input << " (" << run.status.message() << ")\n";
-          failed.push_back({{"input", run.input}, {"reason", run.status.message()}});
+          failed.push_back(
+              {{"input", run.input}, {"code", StatusCodeName(run.status.code())}, {"reason", run.status.message()}});
           return;
         }
         PrintRun(run, options.dry_run, messages);

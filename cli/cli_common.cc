@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "cli/cli.h"
+
 namespace vellumtide::cli {
 namespace {
 
@@ -47,6 +49,28 @@ std::optional<std::int32_t> ParseCount(const std::string& text) {
 
 void PrintJson(const nlohmann::json& json) {
   std::cout << json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
+nlohmann::json ErrorJson(std::string_view code, const std::string& message, const std::string& path) {
+  return {{"error", {{"code", code}, {"message", message}, {"path", path}}}};
+}
+
+int ReportFailure(const std::string& message, const Status& status, bool json, nlohmann::json document) {
+  std::cerr << message << '\n';
+  if (json) {
+    document.update(ErrorJson(StatusCodeName(status.code()), message, status.path()));
+    PrintJson(document);
+  }
+  return kExitFailed;
+}
+
+bool WantsJson(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    if (arg == "--json") return true;
+  }
+  return false;
 }
 
 nlohmann::json Utf8OrNull(const std::string& bytes) {

@@ -9,6 +9,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "base/status.h"
 
 #include "kyd/scramble.h"
 
@@ -40,6 +43,22 @@ std::optional<std::int32_t> ParseCount(const std::string& text);
 // Prints `json` as the only document on stdout. Bytes that are not UTF-8
 // (a path from a non-UTF-8 file system) show as U+FFFD.
 void PrintJson(const nlohmann::json& json);
+
+// Returns the JSON document of a whole command's failure:
+// {"error": {"code": `code`, "message": `message`, "path": `path`}}, the
+// code one of StatusCodeName's or "usage".
+nlohmann::json ErrorJson(std::string_view code, const std::string& message, const std::string& path);
+
+// Tells a whole command's failure: `message` (the described words first,
+// then the file and the system's reason) on stderr and, with `json`,
+// `document` with "error" added (see ErrorJson; code and path those of
+// `status`) as the only document on stdout. Returns kExitFailed.
+int ReportFailure(const std::string& message, const Status& status, bool json,
+                  nlohmann::json document = nlohmann::json::object());
+
+// Returns whether the command line `argv` asks for JSON: "--json" comes
+// before any "--".
+bool WantsJson(int argc, char** argv);
 
 // Returns `bytes` as a JSON string, or null when it is not valid UTF-8.
 nlohmann::json Utf8OrNull(const std::string& bytes);

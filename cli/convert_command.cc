@@ -1,9 +1,12 @@
 // vellumtide-cli convert FILE... [--encoding E] [--chapters R] [--simplify S] [--json]
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/path_rules.h"
+#include "base/status.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/messages.h"
@@ -17,7 +20,8 @@ namespace vellumtide::cli {
 namespace {
 
 std::vector<std::string> WarningsFor(const KydWriteResult& result) {
-  std::vector<std::string> warnings;
+  std::vector<std::string> warnings =
+      TextEndWarnings(result.input_length, result.text_length, "the book holds no text");
   if (result.chapters_left_out > 0) {
     warnings.push_back(std::to_string(result.chapters_left_out) +
                        (result.chapters_left_out == 1 ? " chapter" : " chapters") +
@@ -25,6 +29,15 @@ std::vector<std::string> WarningsFor(const KydWriteResult& result) {
                        "within the first 16 MiB of the file); the text is kept");
   }
   return warnings;
+}
+
+// The file an output path names, however it is spelt: its folder resolved
+// (links, "..", "."), then its name.
+std::string OutputKey(const std::string& output) {
+  const std::string folder(FolderOf(output));
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(folder.empty() ? "." : folder.c_str(), nullptr),
+                                                    &std::free);
+  return (real ? std::string(real.get()) + "/" : folder) + std::string(FileNameOf(output));
 }
 
 }  // namespace
@@ -51,15 +64,27 @@ Command AddConvertCommand(CLI::App& app) {
             NovelConverter converter(map, DecodeOptionsOf(options->text), rule, clock);
             nlohmann::json converted = nlohmann::json::array();
             nlohmann::json failed = nlohmann::json::array();
+            // Each output once: a later input that maps to it would replace
+            // the book of an earlier one.
+            std::map<std::string, std::string> first_input_of;
+            const auto fail = [&](const std::string& file, StatusCode code, const std::string& reason) {
+              std::cerr << kMsgCreateFailed << ' ' << file << " (" << reason << ")\n";
+              failed.push_back({{"input", file}, {"code", StatusCodeName(code)}, {"reason", reason}});
+            };
             for (const std::string& file : options->files) {
+              const std::string key = file.empty() ? std::string() : OutputKey(KydOutputPath(file));
+              if (const auto first = first_input_of.find(key); !key.empty() && first != first_input_of.end()) {
+                fail(file, StatusCode::kInvalidArgument,
+                     KydOutputPath(file) + ": already written from " + first->second + " in this run");
+                continue;
+              }
               const NovelConversion done = converter.Convert(file);
               const KydWriteResult& result = done.kyd;
               if (!result.ok()) {
-                const std::string reason = ConvertFailureReason(file, result);
-                std::cerr << kMsgCreateFailed << ' ' << file << " (" << reason << ")\n";
-                failed.push_back({{"input", file}, {"reason", reason}});
+                fail(file, result.status.code(), ConvertFailureReason(file, result));
                 continue;
               }
+              first_input_of.emplace(key, file);
               const std::vector<std::string> warnings = WarningsFor(result);
               messages << result.output_path << '\n';
               const std::string summary = TextSummary(done.text, done.chapter_rule, done.chapters_found, true);

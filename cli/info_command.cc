@@ -6,6 +6,7 @@
 #include "base/path_rules.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "cli/messages.h"
 #include "cli/source_loading.h"
 #include "cli/text_options.h"
 
@@ -27,7 +28,8 @@ Command AddInfoCommand(CLI::App& app) {
   return {sub, [options, sub]() {
             const ChapterRule rule = ChapterRuleOf(options->text, sub);
             NovelInfo info;
-            if (!ReadNovelInfo(options->file, DecodeOptionsOf(options->text), rule, &info)) return kExitFailed;
+            const Status read = ReadNovelInfo(options->file, DecodeOptionsOf(options->text), rule, &info);
+            if (!read.ok()) return ReportFailure(ErrorFileMessage(read), read, options->json);
             const std::string file_name(FileNameOf(options->file));
             if (options->json) {
               PrintJson({{"file_name", file_name},

@@ -1,4 +1,6 @@
 // vellumtide-cli inspect FILE.kyd [--json] [--plain OUT] [--text]
+#include <sys/stat.h>
+
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -7,9 +9,11 @@
 
 #include "base/file_io.h"
 #include "cli/cli.h"
+#include "cli/cli_common.h"
 #include "cli/commands.h"
 #include "kyd/gbk_text.h"
 #include "kyd/kyd_reader.h"
+#include "kyd/rare_chars.h"
 
 namespace vellumtide::cli {
 namespace {
@@ -67,9 +71,10 @@ void PrintSummary(const KydFile& file) {
   std::cout << "content length: " << file.content().size() << '\n';
 }
 
-// Writes the content as UTF-8 text, CR as the line end.
+// Writes the content as UTF-8 text, CR as the line end, the rare
+// characters as they were before the reader's codes took their place.
 void PrintText(const KydFile& file) {
-  std::string text = GbkToUtf8Lossy(file.content());
+  std::string text = GbkToUtf8Lossy(RestoreRareChars(file.content()));
   for (char& c : text) {
     if (c == '\r') c = '\n';
   }
@@ -97,21 +102,23 @@ Command AddInspectCommand(CLI::App& app) {
   return {sub, [options]() {
             KydFile file;
             const Status status = ReadKydFile(options->file, &file);
+            const nlohmann::json input{{"input", options->file}};
             if (!status.ok()) {
               // A file that was read but is no .kyd file says so itself.
               const std::string error =
                   status.code() == StatusCode::kCorruption ? status.message() : "cannot read " + status.message();
-              std::cerr << "vellumtide-cli: " << error << '\n';
-              if (options->json) PrintJson({{"input", options->file}, {"error", error}});
-              return kExitFailed;
+              return ReportFailure(error, status, options->json, input);
             }
             if (!options->plain.empty()) {
-              const Status written = ReplaceFileAtomically(options->plain, file.plain);
-              if (!written.ok()) {
-                std::cerr << "vellumtide-cli: cannot write " << written.message() << '\n';
-                if (options->json) PrintJson({{"input", options->file}, {"error", "cannot write " + written.message()}});
-                return kExitFailed;
+              // The book itself, however named, is never replaced by its layout.
+              struct stat in, out;
+              if (::stat(options->file.c_str(), &in) == 0 && ::stat(options->plain.c_str(), &out) == 0 &&
+                  in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
+                const Status same = Status::InvalidArgument(options->plain, "is the input file");
+                return ReportFailure(same.message() + "; the plain layout is not written", same, options->json, input);
               }
+              const Status written = ReplaceFileAtomically(options->plain, file.plain);
+              if (!written.ok()) return ReportFailure("cannot write " + written.message(), written, options->json, input);
             }
             if (options->json) {
               PrintJson(Describe(file));

@@ -1,11 +1,9 @@
 #include "cli/source_loading.h"
 
-#include <iostream>
 #include <utility>
 
 #include "base/line_reader.h"
 #include "base/path_rules.h"
-#include "cli/messages.h"
 #include "kyd/rare_chars.h"
 #include "split/source_document.h"
 #include "split/stream_source.h"
@@ -16,17 +14,14 @@
 namespace vellumtide::cli {
 namespace {
 
-// Tells why a source could not be used: "error file!", and whether it
-// opened but its text could not be read.
-bool ReportSourceFailure(const std::string& path, bool opened) {
-  std::cerr << kMsgErrorFile << '\n';
-  if (opened) std::cerr << path << ": the text could not be read\n";
-  return false;
+// Returns why `source` cannot be used, about `path`.
+Status FailureOf(const NovelSource& source, const std::string& path) {
+  return source.status.path().empty() ? source.status.WithPath(path) : source.status;
 }
 
-// Surveys the GBK file at `path` as it is read. Prints the reason and
-// returns false when it cannot be read.
-bool SurveyGbkFile(const std::string& path, const ChapterRule& rule, TextSurvey* survey) {
+// Surveys the GBK file at `path` as it is read. Returns why not when it
+// cannot be read.
+Status SurveyGbkFile(const std::string& path, const ChapterRule& rule, TextSurvey* survey) {
   const RareCharMap map;
   TextSurveyor surveyor(map, rule);
   ByteSource source("");
@@ -38,46 +33,49 @@ bool SurveyGbkFile(const std::string& path, const ChapterRule& rule, TextSurvey*
     more = surveyor.Add(piece) && !source.exhausted();
     source.Consume(piece.size());
   }
-  if (!status.ok()) return ReportSourceFailure(path, /*opened=*/true);
+  if (!status.ok()) return status;
   *survey = surveyor.Finish();
-  return true;
+  return Status::OK();
 }
 
 // Measures the GBK file at `path` as it is read into `*info`.
-bool CountGbkFile(const std::string& path, NovelInfo* info) {
+Status CountGbkFile(const std::string& path, NovelInfo* info) {
   StreamSource source;
-  if (!source.Open(path).ok()) return ReportSourceFailure(path, /*opened=*/false);
-  if (!source.CountLines().ok()) return ReportSourceFailure(path, /*opened=*/true);
+  Status status = source.Open(path);
+  if (status.ok()) status = source.CountLines();
+  if (!status.ok()) return status;
   info->size_kb = source.size_kb();
   info->line_count = static_cast<std::uint64_t>(source.line_count());
   info->min_parts = source.min_parts();
-  return true;
+  return Status::OK();
 }
 
 // Splits the regular GBK file at `path` as it is read.
-bool SplitGbkFile(const std::string& path, const SplitSettings& settings, SplitReport* report) {
+Status SplitGbkFile(const std::string& path, const SplitSettings& settings, SplitReport* report) {
   StreamSource source;
-  if (!source.Open(path).ok()) return ReportSourceFailure(path, /*opened=*/false);
-  const Status read = NeedsLineCount(settings) ? source.CountLines() : source.Probe();
-  if (!read.ok()) return ReportSourceFailure(path, /*opened=*/true);
+  Status status = source.Open(path);
+  if (status.ok()) status = NeedsLineCount(settings) ? source.CountLines() : source.Probe();
+  if (!status.ok()) return status;
   *report = SplitEngine::Split(source, settings);
-  return true;
+  return Status::OK();
 }
 
 }  // namespace
 
-bool ReadNovelInfo(const std::string& path, const DecodeOptions& options, const ChapterRule& rule,
-                   NovelInfo* info) {
+Status ReadNovelInfo(const std::string& path, const DecodeOptions& options, const ChapterRule& rule,
+                     NovelInfo* info) {
   NovelSource source = OpenNovelSource(path, options);
-  if (!source.ok()) return ReportSourceFailure(path, source.opened);
+  if (!source.ok()) return FailureOf(source, path);
   if (source.as_is) {
     info->text = std::move(source.text);
     TextSurvey survey;
-    if (!CountGbkFile(path, info) || !SurveyGbkFile(path, rule, &survey)) return false;
+    Status status = CountGbkFile(path, info);
+    if (status.ok()) status = SurveyGbkFile(path, rule, &survey);
+    if (!status.ok()) return status;
     info->text.line_ends = survey.line_ends;
     info->text.losses = std::move(survey.losses);
     info->chapters = std::move(survey.chapters);
-    return true;
+    return Status::OK();
   }
   DecodedText& text = source.text;
   LineCounter lines;
@@ -88,21 +86,21 @@ bool ReadNovelInfo(const std::string& path, const DecodeOptions& options, const 
   info->chapters = FindChapters(text.gbk, rule);
   text.gbk = std::string();
   info->text = std::move(text);
-  return true;
+  return Status::OK();
 }
 
-bool SplitNovel(const std::string& path, const DecodeOptions& options, const SplitSettings& settings,
-                SplitReport* report, DecodedText* text) {
+Status SplitNovel(const std::string& path, const DecodeOptions& options, const SplitSettings& settings,
+                  SplitReport* report, DecodedText* text) {
   NovelSource source = OpenNovelSource(path, options);
-  if (!source.ok()) return ReportSourceFailure(path, source.opened);
+  if (!source.ok()) return FailureOf(source, path);
   *text = std::move(source.text);
   if (source.as_is) return SplitGbkFile(path, settings, report);
   SourceDocument doc;
   const Status loaded = doc.LoadText(path, std::string(FileNameOf(path)), std::move(text->gbk));
   text->gbk = std::string();
-  if (!loaded.ok()) return ReportSourceFailure(path, /*opened=*/true);
+  if (!loaded.ok()) return loaded;
   *report = SplitEngine::Split(doc, settings);
-  return true;
+  return Status::OK();
 }
 
 }  // namespace vellumtide::cli

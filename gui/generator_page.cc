@@ -78,23 +78,28 @@ void GeneratorPage::ChooseFile() {
 }
 
 void GeneratorPage::Generate() {
-  NovelConverter converter(rare_chars_, DecodeOptions(), ChapterRule(), clock_);
-  TextLosses lost;
+  std::vector<std::string> paths;
   if (mode_ == ListMode::kChosenFile && list_->count() > 0) {
-    if (Convert(converter, ItemPath(list_->item(0)), &lost)) Show(ConvertedMessage(lost));
-    return;
-  }
-  // The selection is taken once, before the first conversion.
-  std::vector<std::string> selected;
-  for (int row = 0; row < list_->count(); ++row) {
-    if (list_->item(row)->isSelected()) selected.push_back(ItemPath(list_->item(row)));
-  }
-  for (const std::string& path : selected) Convert(converter, path, &lost);
-  if (selected.empty()) {
-    Show(kMsgSelectFiles);
+    paths.push_back(ItemPath(list_->item(0)));
   } else {
-    Show(ConvertedMessage(lost));
+    // The selection is taken once, before the first conversion.
+    for (int row = 0; row < list_->count(); ++row) {
+      if (list_->item(row)->isSelected()) paths.push_back(ItemPath(list_->item(row)));
+    }
+    if (paths.empty()) {
+      Show(kMsgSelectFiles);
+      return;
+    }
   }
+  NovelConverter converter(rare_chars_, DecodeOptions(), ChapterRule(), clock_);
+  std::vector<KydWriteResult> results;
+  TextLosses lost;
+  for (const std::string& path : paths) {
+    NovelConversion done = converter.Convert(path);
+    if (done.ok()) lost.Add(done.text.losses);
+    results.push_back(std::move(done.kyd));
+  }
+  for (const QString& message : GenerateMessages(results, lost)) prompter_.ShowMessage(this, message);
 }
 
 bool GeneratorPage::eventFilter(QObject* watched, QEvent* event) {
@@ -107,18 +112,6 @@ void GeneratorPage::AddItem(const std::string& text, const std::string& path) {
   item->setData(kPathRole, QByteArray::fromStdString(path));
 }
 
-bool GeneratorPage::Convert(NovelConverter& converter, const std::string& path, TextLosses* lost) {
-  const NovelConversion done = converter.Convert(path);
-  if (done.ok()) {
-    lost->Add(done.text.losses);
-    return true;
-  }
-  Show(kMsgCreateFailed);
-  return false;
-}
-
-void GeneratorPage::Show(const char* text) { Show(QString::fromUtf8(text)); }
-
-void GeneratorPage::Show(const QString& text) { prompter_.ShowMessage(this, text); }
+void GeneratorPage::Show(const char* text) { prompter_.ShowMessage(this, QString::fromUtf8(text)); }
 
 }  // namespace vellumtide

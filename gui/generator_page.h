@@ -11,9 +11,11 @@
 // Each "生成" converts through one NovelConverter, with the rare-character
 // map the page builds once and everything detected (encoding, traditional
 // text, chapters): every file becomes <file less its extension>.kyd beside
-// it. "创建失败!" shows for each file that could not be converted, then
-// "转换成功!", with how many characters the reader cannot show when the
-// conversions lost any; with nothing to convert only "请选定要转换的文件!".
+// it. After the conversions one "创建失败!" box lists every file that could
+// not be converted with its reason, then "转换成功!" shows when any was
+// converted, with how many characters the reader cannot show when the
+// conversions lost any (see GenerateMessages); with nothing to convert only
+// "请选定要转换的文件!".
 #ifndef VELLUMTIDE_GUI_GENERATOR_PAGE_H_
 #define VELLUMTIDE_GUI_GENERATOR_PAGE_H_
 
@@ -73,11 +75,7 @@ class GeneratorPage : public Page {
   // Adds an item showing `text` that stands for the file at `path` (both
   // bytes as the file system gives them).
   void AddItem(const std::string& text, const std::string& path);
-  // Converts the file at `path` with `converter`, adding what it lost to
-  // `*lost`. Returns false, after showing "创建失败!", when that failed.
-  bool Convert(NovelConverter& converter, const std::string& path, TextLosses* lost);
   void Show(const char* text);
-  void Show(const QString& text);
 
   const Workspace& workspace_;
   Prompter& prompter_;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/path_rules.h"
+#include "gui/path_text.h"
 
 namespace vellumtide {
 namespace {
@@ -11,6 +12,13 @@ namespace {
 constexpr char kMsgSplitComplete[] = "切分完成!";
 constexpr char kMsgPartCreateFailed[] = "无法创建分割文件: ";
 constexpr char kMsgPartWriteFailed[] = "写入分割文件失败: ";
+
+// The files in `report.taken`, one a line after `heading`.
+QString TakenList(const char* heading, const SplitReport& report) {
+  QString text = QString::fromUtf8(heading);
+  for (const std::string& path : report.taken) text += QLatin1Char('\n') + PathFromBytes(path);
+  return text;
+}
 
 // Returns why a cut stopped. REQUIRES: !report.ok().
 QString StopMessage(const SplitReport& report) {
@@ -30,6 +38,8 @@ QString StopMessage(const SplitReport& report) {
           report.failure.message();
       return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
+    case SplitOutcome::kRefusedTaken:
+      return TakenList("未切分，下列文件不是此前切分生成的:", report);
     case SplitOutcome::kPartFailed:
     case SplitOutcome::kDone:
       break;
@@ -116,11 +126,60 @@ QString BookResultMessage(const BookWriteResult& result, const TextLosses& losse
   return lines.join(QLatin1Char('\n'));
 }
 
+namespace {
+
+// Returns why a conversion failed, naming the file. REQUIRES: !result.ok().
+QString ConversionFailure(const KydWriteResult& result) {
+  const QString file = PathFromBytes(result.status.path());
+  switch (result.failure) {
+    case KydFailure::kCannotRead:
+      return QStringLiteral("无法读取 ") + FromBytes(result.status.message());
+    case KydFailure::kCannotWrite:
+      return QStringLiteral("无法写入 ") + FromBytes(result.status.message());
+    case KydFailure::kInputIsBook:
+      return file + QStringLiteral(": 是 .kyd 电子书，不是文本");
+    case KydFailure::kNoMemory:
+      return file + QStringLiteral(": 内存不足");
+    case KydFailure::kNoInput:
+    case KydFailure::kNone:
+      break;
+  }
+  return FromBytes(result.status.message());
+}
+
+}  // namespace
+
+QStringList GenerateMessages(const std::vector<KydWriteResult>& results, const TextLosses& losses) {
+  QStringList failed{QString::fromUtf8(kMsgCreateFailed)};
+  QStringList converted{ConvertedMessage(losses)};
+  bool any_converted = false;
+  for (const KydWriteResult& result : results) {
+    if (!result.ok()) {
+      failed.push_back(ConversionFailure(result));
+      continue;
+    }
+    any_converted = true;
+    if (result.chapters_left_out > 0) {
+      converted.push_back(PathFromBytes(std::string(FileNameOf(result.output_path))) +
+                          QStringLiteral(": %1 个章节未列入目录（目录最多 255 章），正文完整").arg(result.chapters_left_out));
+    }
+  }
+  QStringList messages;
+  if (failed.size() > 1) messages.push_back(failed.join(QLatin1Char('\n')));
+  if (any_converted) messages.push_back(converted.join(QLatin1Char('\n')));
+  return messages;
+}
+
 QStringList CutMessages(const SplitReport& report) {
   QStringList messages;
   for (std::int32_t run = 0; run < report.completed_runs; ++run) messages.push_back(QString::fromUtf8(kMsgSplitComplete));
   if (!report.ok()) messages.push_back(StopMessage(report));
+  if (!report.manifest.ok()) messages.push_back(QStringLiteral("无法记录分割文件清单: ") + FromBytes(report.manifest.message()));
   return messages;
+}
+
+QString TakenQuestion(const SplitReport& report) {
+  return TakenList("下列文件不是此前切分生成的，切分将覆盖它们:", report) + QStringLiteral("\n是否覆盖?");
 }
 
 }  // namespace vellumtide

@@ -4,13 +4,14 @@
 #ifndef VELLUMTIDE_GUI_MESSAGES_H_
 #define VELLUMTIDE_GUI_MESSAGES_H_
 
-#include <QStringList>
-
 #include <QString>
+#include <QStringList>
 #include <cstddef>
+#include <vector>
 
 #include "base/status.h"
 #include "book/book_writer.h"
+#include "kyd/kyd_writer.h"
 #include "split/split_report.h"
 #include "text/chapters.h"
 #include "text/encoding.h"
@@ -39,7 +40,9 @@ inline constexpr char kMsgErrorFile[] = "error file!";
 // stopped, why: the check that refused it ("请输入1到1024之间的数字!",
 // "理论可分行数为<limit>!", "文件数目不能少于<limit>个!") or the part that
 // failed ("无法创建分割文件: <path>: <reason>", "写入分割文件失败: <path>:
-// <reason>").
+// <reason>"), or the files in the way of its parts (one per line after
+// "未切分，下列文件不是此前切分生成的:"); last, when the list of the parts
+// written could not be kept, "无法记录分割文件清单: <path>: <reason>".
 QStringList CutMessages(const SplitReport& report);
 
 // How a text was read, as the pages show it: the encoding's name, and
@@ -49,6 +52,10 @@ QString EncodingText(Encoding encoding, bool simplified);
 // "12（“$”行）", "12（第…章）", "12（Chapter N）", "12（正则表达式）", or
 // "0（无章节标题）" when there are none.
 QString ChapterCountText(ChapterRuleUsed rule, std::size_t count);
+// Returns the question asked before a cut takes over the files in the way
+// of its parts that no cut of the source wrote (report.taken), one path a
+// line: "下列文件不是此前切分生成的，切分将覆盖它们:", the paths, "是否覆盖?".
+QString TakenQuestion(const SplitReport& report);
 
 // The generator page.
 inline constexpr char kMsgCreateFailed[] = "创建失败!";
@@ -57,6 +64,13 @@ inline constexpr char kMsgSelectFiles[] = "请选定要转换的文件!";
 // "转换成功!", and on the next line "阅读器无法显示的字符: <n> 个（<examples>）"
 // when the conversions lost any.
 QString ConvertedMessage(const TextLosses& losses);
+
+// Returns the messages one "生成" ends with, from its conversions in order
+// and what the converted files lost: when any failed, one "创建失败!"
+// followed by a line for each failed file with its reason; then, when any
+// succeeded, ConvertedMessage(losses) followed by a line for each book
+// whose chapter table left chapters out ("<file>: <n> 个章节未列入目录…").
+QStringList GenerateMessages(const std::vector<KydWriteResult>& results, const TextLosses& losses);
 
 // The book page.
 // "无法读取小说: <path>: <reason>" for a novel that could not be read.

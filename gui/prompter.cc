@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTreeView>
 #include <memory>
 
@@ -105,6 +106,16 @@ QFileDialog* NewOpenFileDialog(QWidget* owner, const OpenFileRequest& request) {
 void QtPrompter::ShowMessage(QWidget* owner, const QString& text) {
   const std::unique_ptr<QMessageBox> box(NewMessageBox(owner, text));
   box->exec();
+}
+
+bool QtPrompter::AskYesNo(QWidget* owner, const QString& text) {
+  const std::unique_ptr<QMessageBox> box(NewMessageBox(owner, text));
+  box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  box->setDefaultButton(QMessageBox::No);
+  box->setEscapeButton(QMessageBox::No);
+  box->button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+  box->button(QMessageBox::No)->setText(QStringLiteral("否"));
+  return box->exec() == QMessageBox::Yes;
 }
 
 std::optional<QString> QtPrompter::OpenFile(QWidget* owner, const OpenFileRequest& request) {

@@ -34,6 +34,11 @@ class Prompter {
   // no icon, titled with the application title. Returns once it is closed.
   virtual void ShowMessage(QWidget* owner, const QString& text) = 0;
 
+  // Asks `text` in a modal box owned by `owner` with the buttons "是" and
+  // "否" ("否" the default), titled with the application title. Returns
+  // whether the user chose "是".
+  virtual bool AskYesNo(QWidget* owner, const QString& text) = 0;
+
   // Shows an open-file dialog owned by `owner` in which only an existing
   // file can be chosen. Returns the chosen file's full path, or nothing when
   // the user cancels.
@@ -57,6 +62,7 @@ class Prompter {
 class QtPrompter : public Prompter {
  public:
   void ShowMessage(QWidget* owner, const QString& text) override;
+  bool AskYesNo(QWidget* owner, const QString& text) override;
   std::optional<QString> OpenFile(QWidget* owner, const OpenFileRequest& request) override;
   std::optional<QString> ChooseFolder(QWidget* owner, const QString& start) override;
   int RunModal(QDialog& dialog) override;

@@ -79,22 +79,6 @@ void SetEditReadOnly(QLineEdit* edit, bool read_only) {
   edit->setPalette(palette);
 }
 
-// Returns whether a check refused the cut before it wrote anything.
-bool Refused(const SplitReport& report) {
-  switch (report.outcome) {
-    case SplitOutcome::kRefusedSize:
-    case SplitOutcome::kRefusedLines:
-    case SplitOutcome::kRefusedCount:
-      return true;
-    case SplitOutcome::kDone:
-    case SplitOutcome::kPartFailed:
-    case SplitOutcome::kSourceFailed:
-    case SplitOutcome::kSourceChanged:
-      return false;
-  }
-  return false;
-}
-
 }  // namespace
 
 SplitPage::SplitPage(Workspace& workspace, Prompter& prompter)
@@ -153,11 +137,21 @@ void SplitPage::OpenFile(const QString& path) {
 void SplitPage::Cut() {
   if (!ready_) return;
   TakeTypedPath();
-  const SplitReport report = workspace_.Cut(settings_);
+  SplitReport report = workspace_.Cut(settings_);
+  if (report.outcome == SplitOutcome::kRefusedTaken) {
+    // "否" keeps every file and cuts nothing; "是" gives the files up.
+    if (!prompter_.AskYesNo(this, TakenQuestion(report))) {
+      SetReady(true);
+      return;
+    }
+    SplitSettings take_over = settings_;
+    take_over.take_over = true;
+    report = workspace_.Cut(take_over);
+  }
   for (const QString& message : CutMessages(report)) Show(message);
   // A refused cut may be tried again at once; one that was carried out, as
   // far as it went, waits for the next load.
-  SetReady(Refused(report));
+  SetReady(report.refused());
 }
 
 bool SplitPage::MayLeave() {

@@ -54,9 +54,11 @@ class SplitPage : public Page {
   // opens it.
   void Browse();
   // Cuts the document with the settings through the workspace and shows
-  // how it went. A cut that was carried out (also one that failed at a
-  // part) leaves the page not ready until the next load; a refused one
-  // leaves it ready. Does nothing unless ready().
+  // how it went. When files no cut of the source wrote are in the way of
+  // its parts, a question lists them first: "否" keeps every file and cuts
+  // nothing, "是" takes them over. A cut that was carried out (also one
+  // that failed at a part) leaves the page not ready until the next load; a
+  // refused one leaves it ready. Does nothing unless ready().
   void Cut();
 
   // Takes a path typed into the path edit. Returns true.

@@ -27,7 +27,7 @@ Status Workspace::Open(std::string path, std::string file_name) {
 
 SplitReport Workspace::Cut(const SplitSettings& settings) {
   SplitReport report = SplitEngine::Split(document_, settings);
-  if (report.ok()) last_cut_ = report;
+  if (!report.refused()) last_cut_ = report;
   return report;
 }
 

@@ -62,12 +62,13 @@ class Workspace {
   void SetPartsPath(std::string path) { document_.set_path(std::move(path)); }
 
   // Cuts the document with `settings` (see SplitEngine::Split) and returns
-  // what the cut did. A cut that was carried out (ok()) becomes last_cut().
+  // what the cut did. A cut that was carried out, also one that stopped at
+  // a part (not refused()), becomes last_cut(): its parts are those on disk.
   // REQUIRES: the last Open succeeded.
   SplitReport Cut(const SplitSettings& settings);
 
   // Returns the report of the last cut that was carried out; before the
-  // first, a report without parts.
+  // first, a report without parts. A refused cut leaves it as it was.
   const SplitReport& last_cut() const { return last_cut_; }
 
  private:

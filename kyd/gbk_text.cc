@@ -93,4 +93,16 @@ std::string_view TrimGbkBlanks(std::string_view line) {
   return line.substr(start, end - start);
 }
 
+std::string_view CutAtCharacter(std::string_view gbk, std::size_t limit) {
+  if (gbk.size() <= limit) return gbk;
+  std::size_t end = 0;
+  while (end < gbk.size()) {
+    const auto b = static_cast<unsigned char>(gbk[end]);
+    const std::size_t width = b >= 0x81 && b <= 0xFE && end + 1 < gbk.size() ? 2 : 1;
+    if (end + width > limit) break;
+    end += width;
+  }
+  return gbk.substr(0, end);
+}
+
 }  // namespace vellumtide

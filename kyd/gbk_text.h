@@ -35,6 +35,11 @@ void AppendGbkAsUtf8(IconvConverter* converter, std::string_view gbk, std::strin
 // walked from the start, so a trail byte never counts as a blank.
 std::string_view TrimGbkBlanks(std::string_view line);
 
+// Returns the longest start of the GBK string `gbk` of at most `limit`
+// bytes that ends after a whole character: a lead byte 0x81..0xFE with the
+// byte after it is one character, every other byte one on its own.
+std::string_view CutAtCharacter(std::string_view gbk, std::size_t limit);
+
 }  // namespace vellumtide
 
 #endif  // VELLUMTIDE_KYD_GBK_TEXT_H_

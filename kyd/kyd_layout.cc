@@ -183,7 +183,9 @@ std::string EncodeTableHead(std::span<const KydTableEntry> entries, std::string_
   for (const KydTableEntry& entry : table) titles += entry.title.size() + 1;
   head.reserve(kKydTitleListOffset + titles + 3 * table.size());
   head.append(kKydMagic, sizeof(kKydMagic));
-  head.append(title.substr(0, kKydTitleFieldSize));
+  // A title longer than its field ends after its last whole character; the
+  // rest of the field is zero bytes.
+  head.append(CutAtCharacter(title, kKydTitleFieldSize));
   head.resize(kKydCountOffset, '\0');
   head.push_back(static_cast<char>(table.size()));
   PutPosition(kKydTitleListPosition, &head);

@@ -1,5 +1,7 @@
 #include "kyd/kyd_reader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -106,6 +108,44 @@ Status ReadKydFile(const std::string& path, KydFile* file) {
   if (!status.ok()) return status.WithPath(path);
   *file = std::move(parsed);
   return Status::OK();
+}
+
+namespace {
+
+// Bytes enough for the scramble header and the magic.
+constexpr std::size_t kKydProbeBytes = 256;
+
+bool StartsLikeKyd(std::string_view start) {
+  std::uint32_t time = 0;
+  std::string plain;
+  return DescrambleKyd(start, &time, &plain).ok() &&
+         plain.compare(0, sizeof(kKydMagic), kKydMagic, sizeof(kKydMagic)) == 0;
+}
+
+}  // namespace
+
+bool IsStoredKyd(std::string_view bytes) {
+  if (!StartsLikeKyd(bytes.substr(0, std::min(bytes.size(), kKydProbeBytes)))) return false;
+  std::uint32_t time = 0;
+  std::string plain;
+  KydLayout layout;
+  return DescrambleKyd(bytes, &time, &plain).ok() && ParseKydLayout(plain, &layout).ok();
+}
+
+bool IsStoredKydFile(const std::string& path) {
+  // A pipe or a device gives its bytes once, to whoever reads them first.
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  UniqueFd fd;
+  std::uint64_t length = 0;
+  if (!OpenForReading(path, &fd, &length).ok()) return false;
+  char start[kKydProbeBytes];
+  std::size_t got = 0;
+  if (!ReadFully(fd.get(), start, sizeof(start), &got, path).ok() || !StartsLikeKyd(std::string_view(start, got))) {
+    return false;
+  }
+  std::string stored;
+  return ReadWholeFile(path, &stored).ok() && IsStoredKyd(stored);
 }
 
 }  // namespace vellumtide

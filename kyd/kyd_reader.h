@@ -56,6 +56,17 @@ Status ParseKydLayout(std::string_view plain, KydLayout* layout);
 // when its bytes are not a .kyd file; no other failure has that code.
 Status ReadKydFile(const std::string& path, KydFile* file);
 
+// Returns whether `bytes` are a stored .kyd file this reader accepts (its
+// start descrambles to the magic, the whole to a layout ParseKydLayout
+// accepts). A text is looked at no further than its first bytes.
+bool IsStoredKyd(std::string_view bytes);
+
+// Returns whether the regular file at `path` is a stored .kyd file (see
+// IsStoredKyd); false when it cannot be read and for anything but a
+// regular file (a pipe gives its bytes only once). Reads the file whole
+// only when its first bytes descramble to the magic.
+bool IsStoredKydFile(const std::string& path);
+
 }  // namespace vellumtide
 
 #endif  // VELLUMTIDE_KYD_KYD_READER_H_

@@ -11,6 +11,8 @@
 #include "base/file_io.h"
 #include "base/path_rules.h"
 #include "kyd/gbk_text.h"
+#include "kyd/kyd_layout.h"
+#include "kyd/kyd_reader.h"
 
 namespace vellumtide {
 namespace {
@@ -26,6 +28,14 @@ std::string KydOutputPath(std::string_view path) { return PathBase(path) + ".kyd
 std::string KydFileTitle(std::string_view path) {
   const std::string base = PathBase(path);
   return NameToGbk(FileNameOf(base));
+}
+
+KydWriteResult InputIsBookResult(const std::string& path) {
+  KydWriteResult result;
+  result.output_path = KydOutputPath(path);
+  result.failure = KydFailure::kInputIsBook;
+  result.status = Status::InvalidArgument(path, "is a .kyd book, not a text");
+  return result;
 }
 
 KydBatchWriter::KydBatchWriter(const RareCharMap& map, ScrambleClock clock) : map_(map), clock_(clock) {}
@@ -76,6 +86,7 @@ KydWriteResult KydBatchWriter::Convert(const std::string& path, const std::strin
     }
   }
   const std::string_view input = text != nullptr ? *text : std::string_view(input_.data(), input_size_);
+  if (IsStoredKyd(input)) return InputIsBookResult(path);
   ConvertText(input, map_, &book_, kFrontRoom, heading_lines);
 
   ChapterTableInfo info;
@@ -102,6 +113,8 @@ KydWriteResult KydBatchWriter::Convert(const std::string& path, const std::strin
     return result;
   }
   result.chapters = info.written;
+  result.input_length = input.size();
+  result.text_length = std::min(input.size(), input.find('\x1a'));
   result.chapters_left_out = info.left_out;
   return result;
 }

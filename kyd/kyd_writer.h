@@ -32,6 +32,7 @@ enum class KydFailure {
   kNone,         // it did not
   kNoInput,      // the input path is empty
   kCannotRead,   // the input could not be read; status names it
+  kInputIsBook,  // the input is a stored .kyd book, not a text; status names it
   kNoMemory,     // the text did not fit in memory
   kCannotWrite,  // the output could not be written; status names it
 };
@@ -53,6 +54,11 @@ struct KydWriteResult {
   int chapters_left_out = 0;
   // The time t the stored form was made with.
   std::uint32_t time = 0;
+  // After a success: the input's length in bytes (of the GBK text given to
+  // WriteText) and that of its text, the bytes before the first 0x1A, which
+  // ends it (what follows is in no book). Equal when no 0x1A came.
+  std::uint64_t input_length = 0;
+  std::uint64_t text_length = 0;
 
   bool ok() const { return status.ok(); }
 };
@@ -62,11 +68,17 @@ struct KydWriteResult {
 // re-coded through `map` and the stored form made for the time `clock`
 // reads once. Any failure (empty path, unreadable input, output that cannot
 // be written or renamed into place) leaves a previous file of the output's
-// name untouched and no temporary file behind. The input is read completely
-// before the output is replaced, so an input named "x.kyd" is converted
-// onto itself.
+// name untouched and no temporary file behind. An input that is itself a
+// stored .kyd file (IsStoredKyd) is refused with kInputIsBook, so a book is
+// never read as a text and replaced. Any other input is read completely
+// before the output is replaced, so a text named "x.kyd" is converted onto
+// itself.
 KydWriteResult KydWriter(const std::string& path, const RareCharMap& map,
                          const ScrambleClock& clock = ScrambleClock::System());
+
+// Returns the result of a conversion of `path` refused because the input is
+// a stored .kyd file (kInputIsBook).
+KydWriteResult InputIsBookResult(const std::string& path);
 
 // Converts one file after another with the same buffers, so that a batch
 // of files does not allocate and fault in fresh memory for each one. The

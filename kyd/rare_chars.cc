@@ -1,5 +1,7 @@
 #include "kyd/rare_chars.h"
 
+#include <algorithm>
+
 namespace vellumtide {
 
 // Key, code. The codes ascend in table order; see the header for the
@@ -77,6 +79,26 @@ RareCharMap::RareCharMap(std::span<const RareCharPair> pairs)
     if (codes_[pair.key] == 0) ++size_;
     codes_[pair.key] = pair.code;
   }
+}
+
+std::string RestoreRareChars(std::string_view gbk) {
+  // The codes ascend with the places of the table.
+  const auto by_code = [](const RareCharPair& pair, std::uint16_t code) { return pair.code < code; };
+  std::string restored(gbk);
+  for (std::size_t i = 0; i < restored.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(restored[i]);
+    if (lead <= 0x80 || i + 1 == restored.size()) continue;
+    const auto code = static_cast<std::uint16_t>(lead << 8 | static_cast<unsigned char>(restored[i + 1]));
+    const auto pair = std::lower_bound(kRareCharTable.begin(), kRareCharTable.end(), code, by_code);
+    // A key whose bytes are both 0xA1 or more is never re-coded: its code
+    // in a text is a character of its own.
+    if (pair != kRareCharTable.end() && pair->code == code && (pair->key >> 8 <= 0xA0 || (pair->key & 0xFF) <= 0xA0)) {
+      restored[i] = static_cast<char>(pair->key >> 8);
+      restored[i + 1] = static_cast<char>(pair->key & 0xFF);
+    }
+    ++i;
+  }
+  return restored;
 }
 
 RareCharMap::~RareCharMap() = default;

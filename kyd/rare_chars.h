@@ -88,6 +88,13 @@ struct BlankedChars {
 // `text` only.
 BlankedChars CountBlankedChars(std::string_view text, const RareCharMap& map, std::size_t max_examples);
 
+// Returns `gbk` (a book's content) with every code of kRareCharTable that
+// ReplaceRareChars puts in place of its key (a key with a byte of 0xA0 or
+// less) put back as that key, so that the text reads as it did before. Characters are walked from the start (a
+// byte above 0x80 and the byte after it are one character); everything
+// else stays as it is.
+std::string RestoreRareChars(std::string_view gbk);
+
 }  // namespace vellumtide
 
 #endif  // VELLUMTIDE_KYD_RARE_CHARS_H_

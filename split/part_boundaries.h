@@ -12,6 +12,7 @@
 #define VELLUMTIDE_SPLIT_PART_BOUNDARIES_H_
 
 #include <cstdint>
+#include <string_view>
 
 namespace vellumtide {
 
@@ -80,6 +81,36 @@ class PartBoundaries {
   // be), and lines in the current part.
   std::uint64_t lines_per_part_ = 0;
   std::uint64_t line_in_part_ = 0;
+};
+
+// PartCounter: counts the parts a rule cuts a text into, without writing
+// them, the text handed over in pieces (a file read a buffer at a time) and
+// its lines read by the rules of LineReader (base/line_reader.h).
+//
+//   PartCounter counter(PartBoundaries::BySize(100));
+//   while (ReadSome(&piece) && counter.Add(piece)) {}
+//   Use(counter.parts());
+class PartCounter {
+ public:
+  explicit PartCounter(PartBoundaries rule) : rule_(rule) {}
+
+  // Counts the lines ended in `piece`, the text's next bytes. Returns false
+  // once the text has ended (a 0x1A was found): later pieces are not part
+  // of it.
+  bool Add(std::string_view piece);
+
+  // Returns the parts the bytes added so far are cut into, taken as the
+  // whole text (a last line without a line end counts). At least 1: the
+  // first part is opened before any line.
+  std::int64_t parts() const;
+
+ private:
+  PartBoundaries rule_;
+  std::int64_t parts_ = 1;
+  std::uint64_t open_length_ = 0;  // bytes of the line not yet ended
+  bool open_line_ = false;         // bytes follow the last LF
+  bool cr_last_ = false;           // the last byte added is a CR
+  bool text_ended_ = false;        // a 0x1A came
 };
 
 }  // namespace vellumtide

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "split/part_boundaries.h"
 #include "split/split_report.h"
 
@@ -33,6 +34,9 @@ struct SplitSettings {
   bool size_off = true;
   bool lines_off = true;
   bool count_off = true;
+  // Overwrite files named like the new parts that no earlier split of this
+  // source wrote (the user has agreed to give them up).
+  bool take_over = false;
 };
 
 // Returns whether a split with `settings` needs the line count (the lines
@@ -50,6 +54,11 @@ class SplitFeeder {
   virtual std::int32_t min_parts() const = 0;
   // REQUIRES: the feeder knows it (see NeedsLineCount).
   virtual std::int32_t line_count() const = 0;
+  // The source's length in bytes, and that of its text: the bytes before
+  // the first 0x1A, which ends it (as far as the lines have been read; the
+  // source's length while no 0x1A has been found).
+  virtual std::uint64_t source_length() const = 0;
+  virtual std::uint64_t text_length() const = 0;
 
   // Hands every line, in order, to `parts`, asking `rule` before each one
   // whether it begins a new part. Returns false when the split must stop
@@ -60,6 +69,11 @@ class SplitFeeder {
   // Returns the sink that does the file operations of one splitter run's
   // parts, recording them in `report`: by default at once, in this thread.
   virtual std::unique_ptr<PartSink> NewSink(SplitReport* report);
+
+  // Reads the lines as FeedLines would and counts the parts `rule` cuts
+  // them into, writing nothing. Returns why not when the lines cannot be
+  // read.
+  virtual Status CountParts(PartBoundaries rule, std::int64_t* parts) = 0;
 };
 
 class SplitEngine {
@@ -68,19 +82,24 @@ class SplitEngine {
   static constexpr std::int32_t kMaxKbPerPart = PartBoundaries::kMaxKbPerPart;
   // The largest KB per part accepted, and the one used when no mode is on.
   static constexpr std::int32_t kDefaultKbPerPart = 1024;
-  // Parts 1 to this number are removed before every split.
-  static constexpr std::int32_t kRemovedParts = 100;
 
-  // Removes the old parts of feeder.path(), then, for every mode that is on
-  // (in the order size, lines, count), checks its value against the
-  // feeder's measures and runs its splitter; with no mode on it runs the
-  // size splitter with 1024 KB. Each splitter run numbers its parts on from
-  // the run before it.
+  // Checks first, then changes. First the value of every mode that is on
+  // is checked against the feeder's measures: KB per part must lie in
+  // 1..1024 (kRefusedSize); lines per part may not exceed line_count /
+  // min_parts (kRefusedLines, with that limit); the number of files may not
+  // be below min_parts (kRefusedCount, with that limit). Then the names of
+  // the new parts are checked: one taken by a file that the source's
+  // PartManifest does not record is refused (kRefusedTaken, the files in
+  // `taken`) unless settings.take_over. A refused split has changed
+  // nothing.
   //
-  // Checks: KB per part must lie in 1..1024 (kRefusedSize); lines per part
-  // may not exceed line_count / min_parts (kRefusedLines, with that limit);
-  // the number of files may not be below min_parts (kRefusedCount, with
-  // that limit). A refused check ends the split there.
+  // Then the parts the manifest records are removed (`removed`) and, for
+  // every mode that is on (in the order size, lines, count), its splitter
+  // runs; with no mode on the size splitter runs with 1024 KB. Each
+  // splitter run numbers its parts on from the run before it. Last, the
+  // manifest records the parts written (and recorded parts that could not
+  // be removed); `manifest` tells whether it could be written, and
+  // source_length and text_length tell what of the source was text.
   //
   // A part that cannot be created or written ends the split with
   // kPartFailed; a source that cannot be read or changes meanwhile (only a
@@ -91,10 +110,6 @@ class SplitEngine {
 
   // As above, from the lines of `doc`. REQUIRES: `doc` has loaded.
   static SplitReport Split(const SourceDocument& doc, const SplitSettings& settings);
-
-  // Removes the files named like parts 1 to 100 of `source_path` that can be
-  // opened for reading. Returns those removed, in number order.
-  static std::vector<std::string> RemoveOldParts(const std::string& source_path);
 };
 
 }  // namespace vellumtide

@@ -22,8 +22,9 @@ struct WrittenPart {
 enum class SplitOutcome {
   kDone,          // every splitter that ran wrote all its parts
   kRefusedSize,   // KB per part outside 1 to 1024; nothing was split
-  kRefusedLines,  // more lines per part than `limit`; nothing more was split
-  kRefusedCount,  // fewer files than `limit`; nothing more was split
+  kRefusedLines,  // more lines per part than `limit`; nothing was split
+  kRefusedCount,  // fewer files than `limit`; nothing was split
+  kRefusedTaken,  // new part names are taken by files no split wrote (`taken`); nothing was split
   kPartFailed,    // `failed_part` could not be created or written
   // Only when the split reads the file as it goes (StreamSource):
   kSourceFailed,   // the source could not be read to its end (`failure`)
@@ -40,8 +41,19 @@ struct SplitReport {
   std::int32_t completed_runs = 0;
   // Every part written completely, in number order (part k is parts[k - 1]).
   std::vector<WrittenPart> parts;
-  // The old parts removed before the split, in number order.
+  // The parts of the split before, removed before this one, in number order.
   std::vector<std::string> removed;
+  // Files named like the new parts that no split of this source wrote, in
+  // number order: kRefusedTaken refused them; with take_over, the split
+  // overwrote them.
+  std::vector<std::string> taken;
+  // Whether the manifest of the parts could be written (see PartManifest).
+  Status manifest;
+  // A split that was carried out: the source's length in bytes and that of
+  // its text, the bytes before the first 0x1A (which ends the text; what
+  // follows it is in no part). Equal when no 0x1A came.
+  std::uint64_t source_length = 0;
+  std::uint64_t text_length = 0;
   // kPartFailed: the part that failed, whether creating it failed (else
   // writing or closing it did; the incomplete part has been removed) and the
   // system's reason.
@@ -54,6 +66,11 @@ struct SplitReport {
 
   // Returns whether the split wrote every part it set out to write.
   bool ok() const { return outcome == SplitOutcome::kDone; }
+  // Returns whether a check refused the split before it changed anything.
+  bool refused() const {
+    return outcome == SplitOutcome::kRefusedSize || outcome == SplitOutcome::kRefusedLines ||
+           outcome == SplitOutcome::kRefusedCount || outcome == SplitOutcome::kRefusedTaken;
+  }
 };
 
 }  // namespace vellumtide

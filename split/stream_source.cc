@@ -48,6 +48,7 @@ Status StreamSource::Open(std::string path) {
       break;
   }
   byte_length_ = length;
+  text_length_ = length;
   size_kb_ = SizeInKb(length);
   min_parts_ = MinimumPartCount(length);
   return Status::OK();
@@ -62,7 +63,12 @@ Status StreamSource::CountLines() {
     std::size_t got = 0;
     status = Read(buffer, options_.buffer_size, &got);
     if (!status.ok()) return status;
-    if (got == 0 || !counter.Add(std::string_view(buffer, got))) break;
+    if (got == 0) break;
+    if (!counter.Add(std::string_view(buffer, got))) {
+      const std::size_t end = std::string_view(buffer, got).find('\x1a');
+      if (end != std::string_view::npos) text_length_ = position_ - got + end;
+      break;
+    }
   }
   if (counter.lines() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
     return Status::InvalidArgument(file_.path, "more lines than a line count holds");
@@ -79,6 +85,21 @@ Status StreamSource::Probe() {
   while (::pread(fd_.get(), &byte, 1, 0) < 0) {
     if (errno != EINTR) return Status::FromErrno(file_.path, errno);
   }
+  return Status::OK();
+}
+
+Status StreamSource::CountParts(PartBoundaries rule, std::int64_t* parts) {
+  Status status = Rewind();
+  if (!status.ok()) return status;
+  char* const buffer = Buffer();
+  PartCounter counter(rule);
+  for (;;) {
+    std::size_t got = 0;
+    status = Read(buffer, options_.buffer_size, &got);
+    if (!status.ok()) return status;
+    if (got == 0 || !counter.Add(std::string_view(buffer, got))) break;
+  }
+  *parts = counter.parts();
   return Status::OK();
 }
 
@@ -163,6 +184,7 @@ StreamSource::PassEnd StreamSource::FeedPass(PartBoundaries rule, PartWriter& pa
     LineReader lines(std::string_view(buffer, have));
     const std::size_t text_end = lines.text().size();
     const bool last = got == 0 || text_end < have;  // the file or the text ends here
+    if (text_end < have) text_length_ = base + text_end;
     std::size_t unfinished = 0;                     // where the line not yet ended begins
     bool crlf_text = true;                          // the last line ended in CR LF
     while (!lines.AtEnd()) {

@@ -97,8 +97,11 @@ class StreamSource : public SplitFeeder {
     assert(counted_);
     return line_count_;
   }
+  std::uint64_t source_length() const override { return byte_length_; }
+  std::uint64_t text_length() const override { return text_length_; }
   bool FeedLines(PartBoundaries rule, PartWriter& parts) override;
   std::unique_ptr<PartSink> NewSink(SplitReport* report) override;
+  Status CountParts(PartBoundaries rule, std::int64_t* parts) override;
 
   // Returns whether copies from the file are still made inside the kernel
   // (cleared when the file systems would not). REQUIRES: no split runs.
@@ -133,6 +136,7 @@ class StreamSource : public SplitFeeder {
   bool read_before_ = false;    // the file position has moved since Open
   std::uint64_t position_ = 0;  // the file position
   std::uint64_t byte_length_ = 0;
+  std::uint64_t text_length_ = 0;  // where a 0x1A was found, else byte_length_
   std::int32_t size_kb_ = 0;
   std::int32_t min_parts_ = 0;
   std::int32_t line_count_ = 0;

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "kyd/kyd_reader.h"
 #include "kyd/kyd_writer.h"
 
 namespace vellumtide {
@@ -19,6 +20,13 @@ NovelConverter::NovelConverter(const RareCharMap& map, DecodeOptions options, Ch
 
 NovelConversion NovelConverter::Convert(const std::string& path) {
   NovelConversion done;
+  // A book is refused before it is decoded: decoding may change its bytes
+  // past recognition (or take them for binary data).
+  if (!path.empty() && IsStoredKydFile(path)) {
+    done.kyd = InputIsBookResult(path);
+    done.text.status = done.kyd.status;
+    return done;
+  }
   done.text = decoder_.DecodeFile(path);
   if (!done.text.ok()) {
     done.kyd.output_path = path.empty() ? std::string() : KydOutputPath(path);

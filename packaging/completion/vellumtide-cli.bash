@@ -12,7 +12,7 @@ _vellumtide_cli()
     # The options of each command.
     local -A options=(
         [info]="--encoding --chapters --simplify --json"
-        [split]="--size --lines --count --encoding --simplify --json"
+        [split]="--size --lines --count --encoding --simplify --force --json"
         [convert]="--encoding --chapters --simplify --json"
         [inspect]="--json --text --plain"
         [book]="--out --size --encoding --chapters --simplify --dry-run --jobs --json"
@@ -60,7 +60,7 @@ _vellumtide_cli()
     $split && return
 
     if [[ -z $command ]]; then
-        COMPREPLY=($(compgen -W "${!options[*]} -h --help" -- "$cur"))
+        COMPREPLY=($(compgen -W "${!options[*]} -h --help --version" -- "$cur"))
         return
     fi
 

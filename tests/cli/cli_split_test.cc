@@ -75,6 +75,7 @@ TEST_F(CliSplitTest, SplitWithoutModeUsesSizeThousand) {
                                             {"parts", {Part(1)}},
                                             {"part_count", 1},
                                             {"message", "切分完成!"},
+                                            {"warnings", json::array()},
                                             {"encoding", "gbk"},
                                             {"simplified", false},
                                             {"lost", kNothingLost}}));
@@ -83,7 +84,10 @@ TEST_F(CliSplitTest, SplitWithoutModeUsesSizeThousand) {
 TEST_F(CliSplitTest, RefusedSplitJsonAndExitStatus) {
   const auto result = RunCli({"split", source_, "--lines", "31", "--json"});
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(json::parse(result.out), (json{{"source", source_}, {"refused", "理论可分行数为30!"}}));
+  EXPECT_EQ(json::parse(result.out),
+            (json{{"source", source_},
+                  {"refused", "理论可分行数为30!"},
+                  {"error", {{"code", "invalid"}, {"message", "理论可分行数为30!"}, {"path", source_}}}}));
   EXPECT_EQ(result.err, "理论可分行数为30!\n");
 }
 
@@ -130,7 +134,7 @@ TEST(CliTest, MissingFileIsErrorFile) {
   for (const char* command : {"info", "split"}) {
     const auto result = RunCli({command, "/nonexistent/novel.txt"});
     EXPECT_EQ(result.exit_code, 1) << command;
-    EXPECT_EQ(result.err, "error file!\n") << command;
+    EXPECT_EQ(result.err, "error file! /nonexistent/novel.txt: No such file or directory\n") << command;
     EXPECT_EQ(result.out, "") << command;
   }
 }

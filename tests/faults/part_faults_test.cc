@@ -66,10 +66,6 @@ const PartFault kPartFaults[] = {
     // Part 2 holds a line larger than the limit; parts 1 and 3 would fit.
     {"FileSizeLimitInPart2", CrLfLines(10, 8) + CrLfLines(1, 6000) + CrLfLines(19, 8), 10, 2,
      kMsgPartWriteFailed, "File too large", true, 4096, false, Nothing, Nothing},
-    // Parts above 100 are not removed before a split, so part 101 can be a
-    // link to /dev/full, where every write fails with ENOSPC.
-    {"NoSpaceLeftInPart101", CrLfLines(105, 8), 1, 101, kMsgPartWriteFailed, "No space left on device", true, 0, true,
-     [](const TempDir& d) { ::symlink("/dev/full", d.File(PartName(101)).c_str()); }, Nothing},
 };
 
 class PartFaultTest : public ::testing::TestWithParam<PartFault> {
@@ -84,7 +80,9 @@ class PartFaultTest : public ::testing::TestWithParam<PartFault> {
   }
 
   testing::ProcessResult Split() {
-    const std::vector<std::string> args = {"split", source_, "--lines", std::to_string(GetParam().lines_per_part)};
+    // --force: the folder in a part's place is given up, so that creating the part is tried.
+    const std::vector<std::string> args = {"split", source_, "--force", "--lines",
+                                           std::to_string(GetParam().lines_per_part)};
     std::optional<testing::FileSizeLimit> limit;
     if (GetParam().size_limit > 0) limit.emplace(GetParam().size_limit);
     return RunCli(args);

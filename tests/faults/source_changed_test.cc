@@ -62,7 +62,10 @@ TEST(SourceChangedTest, SplitSaysTheFileChangedAndKeepsOnlyCompleteParts) {
   const std::string message = source + ": the file changed while it was being split";
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.err, message + "\n");
-  EXPECT_EQ(nlohmann::json::parse(result.out), (nlohmann::json{{"source", source}, {"failed", message}}));
+  EXPECT_EQ(nlohmann::json::parse(result.out),
+            (nlohmann::json{{"source", source},
+                            {"failed", message},
+                            {"error", {{"code", "corrupt"}, {"message", message}, {"path", source}}}}));
 
   // Parts 1 to n are whole lines of the text, one after the other.
   std::string joined;

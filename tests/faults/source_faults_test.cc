@@ -84,9 +84,8 @@ TEST_P(SourceFaultTest, SplitSaysErrorFileAndChangesNothing) {
   const auto result = RunCli({"split", source_, "--lines", "1"});
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.out, "");
-  const std::string expected =
-      GetParam().opens ? "error file!\n" + source_ + ": the text could not be read\n" : "error file!\n";
-  EXPECT_EQ(result.err, expected);
+  // The described words first, then the file and the system's reason.
+  EXPECT_EQ(result.err, "error file! " + source_ + ": " + GetParam().reason + "\n");
   EXPECT_EQ(testing::Snapshot(dir_.path()), before_);
 }
 

@@ -242,20 +242,21 @@ class GeneratorPageTest : public QObject, public WindowFixture {
   }
 
   // A chosen file that cannot be converted ends the command with
-  // "创建失败!" alone.
+  // "创建失败!" alone, naming the file and the reason.
   void ChosenFileThatCannotBeConverted() {
     ShowGenerator();
     const QString single = Write(QStringLiteral("单篇.txt"), ChapteredNovel(3));
     NewFile(single);
     QVERIFY(QFile::remove(single));
     Generate();
-    QCOMPARE(prompter().messages, QStringList({"创建失败!"}));
+    QCOMPARE(prompter().messages,
+             QStringList({QStringLiteral("创建失败!\n无法读取 %1: No such file or directory").arg(single)}));
     QVERIFY(KydFiles().isEmpty());
   }
 
   // Of two selected parts the first cannot be written (a folder stands
-  // where its .kyd file would go): its failure shows before the second is
-  // converted, and the command still ends with "转换成功!".
+  // where its .kyd file would go): the second is still converted, then one
+  // "创建失败!" box names the first and why, and "转换成功!" follows.
   void FirstOfTwoSelectedPartsFails() {
     CutByLines(Write(QStringLiteral("小说.txt"), ChapteredNovel(9)), 3);
     QVERIFY(QDir().mkdir(File(QStringLiteral("小说1.kyd"))));
@@ -266,11 +267,39 @@ class GeneratorPageTest : public QObject, public WindowFixture {
       second_done_at_message.push_back(QFile::exists(File(QStringLiteral("小说2.kyd"))));
     };
     Generate();
-    QCOMPARE(prompter().messages, QStringList({"创建失败!", "转换成功!"}));
-    QCOMPARE(second_done_at_message, QList<bool>({false, true}));
+    QCOMPARE(prompter().messages,
+             QStringList({QStringLiteral("创建失败!\n无法写入 %1: Is a directory").arg(File(QStringLiteral("小说1.kyd"))),
+                          "转换成功!"}));
+    QCOMPARE(second_done_at_message, QList<bool>({true, true}));
     QVERIFY(QFileInfo(File(QStringLiteral("小说1.kyd"))).isDir());
     QCOMPARE(KydMismatch(File(QStringLiteral("小说2.txt")), kNovelGbk + "2", kFixedTime), QString());
     QCOMPARE(KydFiles(), QStringList({"小说1.kyd", "小说2.kyd"}));
+  }
+
+  // However many selected parts fail, one box lists them all, and no
+  // "转换成功!" follows when none was converted.
+  void EverySelectedPartFailsInOneBox() {
+    CutByLines(Write(QStringLiteral("小说.txt"), ChapteredNovel(9)), 3);
+    QStringList lines{QStringLiteral("创建失败!")};
+    for (int k = 1; k <= 3; ++k) {
+      const QString book = File(QStringLiteral("小说%1.kyd").arg(k));
+      QVERIFY(QDir().mkdir(book));
+      lines.push_back(QStringLiteral("无法写入 %1: Is a directory").arg(book));
+    }
+    ShowGenerator();
+    Select({0, 1, 2});
+    Generate();
+    QCOMPARE(prompter().messages, QStringList({lines.join(QLatin1Char('\n'))}));
+  }
+
+  // A book whose chapter table could not hold every chapter says how many
+  // were left out.
+  void ChaptersLeftOutAreCounted() {
+    ShowGenerator();
+    NewFile(Write(QStringLiteral("长篇.txt"), ChapteredNovel(900)));  // 300 chapters
+    Generate();
+    QCOMPARE(prompter().messages,
+             QStringList({QStringLiteral("转换成功!\n长篇.kyd: 45 个章节未列入目录（目录最多 255 章），正文完整")}));
   }
 
   // Parts of my.novel.txt hold a "." in their names and are still parts:

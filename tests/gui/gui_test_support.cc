@@ -33,6 +33,17 @@ void FakePrompter::ShowMessage(QWidget*, const QString& text) {
   if (on_message) on_message(text);
 }
 
+bool FakePrompter::AskYesNo(QWidget*, const QString& text) {
+  questions.push_back(text);
+  if (answers_.empty()) {
+    unexpected.push_back(QStringLiteral("question ") + text);
+    return false;
+  }
+  const bool yes = answers_.front();
+  answers_.pop_front();
+  return yes;
+}
+
 std::optional<QString> FakePrompter::OpenFile(QWidget*, const OpenFileRequest& request) {
   file_requests.push_back(request);
   if (open_answers_.empty()) {

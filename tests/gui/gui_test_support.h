@@ -43,16 +43,20 @@ class FakePrompter : public Prompter {
   // closed) and must close it as a user would; the dialog's result is
   // returned to the caller.
   void QueueModal(std::function<void(QDialog&)> handler) { modal_handlers_.push_back(std::move(handler)); }
+  // Answer for the next yes/no question: true for "是".
+  void QueueAnswer(bool yes) { answers_.push_back(yes); }
   // Choice for the next popup menu: the text of the item to choose, or an
   // empty string to dismiss the menu.
   void QueueMenuChoice(const QString& text) { menu_choices_.push_back(text); }
 
   // Returns whether every queued answer has been used.
   bool AllAnswersUsed() const {
-    return open_answers_.empty() && folder_answers_.empty() && modal_handlers_.empty() && menu_choices_.empty();
+    return open_answers_.empty() && folder_answers_.empty() && modal_handlers_.empty() && menu_choices_.empty() &&
+           answers_.empty();
   }
 
   void ShowMessage(QWidget* owner, const QString& text) override;
+  bool AskYesNo(QWidget* owner, const QString& text) override;
   std::optional<QString> OpenFile(QWidget* owner, const OpenFileRequest& request) override;
   std::optional<QString> ChooseFolder(QWidget* owner, const QString& start) override;
   int RunModal(QDialog& dialog) override;
@@ -62,6 +66,7 @@ class FakePrompter : public Prompter {
   std::function<void(const QString&)> on_message;
 
   QStringList messages;                   // every message, in order
+  QStringList questions;                  // every yes/no question, in order
   QList<OpenFileRequest> file_requests;   // every open-file dialog
   QStringList folder_starts;              // where every folder dialog opened
   QStringList modal_titles;               // title of every modal dialog
@@ -73,6 +78,7 @@ class FakePrompter : public Prompter {
   std::deque<std::optional<QString>> folder_answers_;
   std::deque<std::function<void(QDialog&)>> modal_handlers_;
   std::deque<QString> menu_choices_;
+  std::deque<bool> answers_;
 };
 
 // The main window with a FakePrompter, shown and active.

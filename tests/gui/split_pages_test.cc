@@ -292,8 +292,9 @@ class SplitPagesTest : public QObject, public WindowFixture {
     QVERIFY(split_page().ready());
     QCOMPARE(h_->tabs()->currentIndex(), 0);
     QCOMPARE(CutParts(), two_parts);
-    // The old parts went before the check refused.
-    QVERIFY(!QFile::exists(File(QStringLiteral("小说1.txt"))));
+    // The check refuses before anything changes: the old parts stay.
+    QCOMPARE(ReadBytes(File(QStringLiteral("小说1.txt"))), CrLfLines(1, 5));
+    QCOMPARE(ReadBytes(File(QStringLiteral("小说2.txt"))), CrLfLines(6, 10));
 
     // Pressing again after a fix cuts.
     EnterAndLeave(kIdcLinesEdit, QStringLiteral("10"));
@@ -307,16 +308,20 @@ class SplitPagesTest : public QObject, public WindowFixture {
   // A part that cannot be created or written ends the cut with a message
   // naming it and the system's reason; the cut was carried out as far as
   // it went, so the button waits for the next load, and the generator page
-  // keeps the parts of the cut before.
+  // lists the parts it wrote completely (the parts of the cut before are
+  // gone).
   void PartThatFailsIsNamed_data() {
     QTest::addColumn<bool>("size_limit");  // else a folder stands in place of part 2
     QTest::addColumn<QString>("message");  // "%1" stands for the folder
-    QTest::newRow("cannot create") << false << "无法创建分割文件: %1/小说2.txt: Is a directory";
-    QTest::newRow("cannot write") << true << "写入分割文件失败: %1/小说1.txt: File too large";
+    QTest::addColumn<QStringList>("listed");  // parts the generator page lists
+    QTest::newRow("cannot create") << false << "无法创建分割文件: %1/小说2.txt: Is a directory"
+                                   << QStringList({QStringLiteral("小说1.txt")});
+    QTest::newRow("cannot write") << true << "写入分割文件失败: %1/小说1.txt: File too large" << QStringList();
   }
   void PartThatFailsIsNamed() {
     QFETCH(bool, size_limit);
     QFETCH(QString, message);
+    QFETCH(QStringList, listed);
     const QString path = Write(QStringLiteral("小说.txt"), NumberedLines(10));
     Browse(path);
     QTest::mouseClick(Find<QCheckBox>(kIdcLinesCheck), Qt::LeftButton);
@@ -339,9 +344,50 @@ class SplitPagesTest : public QObject, public WindowFixture {
     limit.reset();
     QCOMPARE(prompter().messages, QStringList({message.arg(dir_->path())}));
     QVERIFY(!cut()->isEnabled());
-    QCOMPARE(CutParts(), before);
+    QStringList parts;
+    for (const QString& name : listed) parts.push_back(File(name));
+    QCOMPARE(CutParts(), parts);
     // No cut-off part is left to be taken for a whole one.
     if (size_limit) QVERIFY(!QFile::exists(File(QStringLiteral("小说1.txt"))));
+  }
+
+  // A file in the way of a part that no cut wrote: the question lists it;
+  // "否" keeps everything and cuts nothing, "是" takes it over.
+  void FileInTheWayIsAskedAbout_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("否") << false;
+    QTest::newRow("是") << true;
+  }
+  void FileInTheWayIsAskedAbout() {
+    QFETCH(bool, yes);
+    const QString path = Write(QStringLiteral("斗罗大陆.txt"), NumberedLines(10));
+    const QString sequel = Write(QStringLiteral("斗罗大陆2.txt"), "sequel");
+    Browse(path);
+    QTest::mouseClick(Find<QCheckBox>(kIdcLinesCheck), Qt::LeftButton);
+    EnterAndLeave(kIdcLinesEdit, QStringLiteral("10"));
+    QTest::mouseClick(cut(), Qt::LeftButton);  // one part: nothing in the way
+    QCOMPARE(CutParts(), QStringList({File(QStringLiteral("斗罗大陆1.txt"))}));
+
+    Browse(path);
+    EnterAndLeave(kIdcLinesEdit, QStringLiteral("5"));
+    prompter().messages.clear();
+    prompter().QueueAnswer(yes);
+    QTest::mouseClick(cut(), Qt::LeftButton);
+    QCOMPARE(prompter().questions.size(), 1);
+    QVERIFY(prompter().questions[0].contains(sequel + QLatin1Char('\n')));
+    QVERIFY(!prompter().questions[0].contains(File(QStringLiteral("斗罗大陆1.txt"))));
+    if (yes) {
+      QCOMPARE(prompter().messages, QStringList({"切分完成!"}));
+      QCOMPARE(ReadBytes(sequel), CrLfLines(6, 10));
+      QCOMPARE(CutParts(), QStringList({File(QStringLiteral("斗罗大陆1.txt")), sequel}));
+      QVERIFY(!cut()->isEnabled());
+    } else {
+      QVERIFY(prompter().messages.isEmpty());
+      QCOMPARE(ReadBytes(sequel), QByteArray("sequel"));
+      QCOMPARE(ReadBytes(File(QStringLiteral("斗罗大陆1.txt"))), CrLfLines(1, 10));
+      QCOMPARE(CutParts(), QStringList({File(QStringLiteral("斗罗大陆1.txt"))}));
+      QVERIFY(cut()->isEnabled());
+    }
   }
 
   void EmptiedSizeIsRefusedAgainOnCut() {

@@ -148,7 +148,8 @@ TEST_F(KydCliInspectTest, PlainAndText) {
   const std::string plain = dir_.File("novel.plain");
   const auto result = RunCli({"inspect", kyd_, "--plain", plain, "--text"});
   ASSERT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_EQ(result.out, "intro\n第一章\ntext\n\xEF\xBF\xBD\n");
+  // F8A3, the reader's code of the rare character 81C8 (U+4F3B), reads as it.
+  EXPECT_EQ(result.out, "intro\n第一章\ntext\n\xE4\xBC\xBB\n");
   const std::string bytes = ReadFileOrDie(plain);
   EXPECT_EQ(bytes.size(), 80u);
   EXPECT_EQ(bytes.substr(0, 8), "HP611  \x96");
@@ -167,7 +168,10 @@ TEST_F(KydCliInspectTest, TruncatedForeignAndMissingFilesAreRejected) {
   }
   const auto json_result = RunCli({"inspect", "--json", cut});
   EXPECT_EQ(json_result.exit_code, 1);
-  EXPECT_NE(json::parse(json_result.out)["error"].get<std::string>().find("truncated"), std::string::npos);
+  const json error = json::parse(json_result.out)["error"];
+  EXPECT_EQ(error["code"], "corrupt");
+  EXPECT_EQ(error["path"], cut);
+  EXPECT_NE(error["message"].get<std::string>().find("truncated"), std::string::npos);
 }
 
 TEST_F(KydCliInspectTest, JsonAndTextTogetherIsAUsageError) {

@@ -164,10 +164,26 @@ TEST_F(KydLayoutTest, FortyByteTitleFillsTheFieldWithoutZero) {
   EXPECT_EQ(layout[40], '\x01');
 }
 
-TEST_F(KydLayoutTest, TitleCutInsideTwoByteCharacter) {
-  const std::string title = std::string(31, 'a') + "\xB0\xA1";
-  const std::string layout = Build("x", title);
-  EXPECT_EQ(Hex(layout.substr(8, 32)), Hex(std::string(31, 'a') + "\xB0"));
+// A title longer than the field ends after its last whole GBK character,
+// zero padded; a title that fits stays as it is.
+TEST_F(KydLayoutTest, LongTitleEndsOnAWholeCharacter) {
+  const std::string a = "\xB0\xA1";  // one two-byte character
+  std::string sixteen, seventeen;
+  for (int i = 0; i < 16; ++i) sixteen += a;
+  seventeen = sixteen + a;
+  const struct {
+    std::string title, field;
+  } cases[] = {
+      {std::string(31, 'a') + a, std::string(31, 'a')},         // 33 bytes
+      {seventeen, sixteen},                                     // 34 bytes
+      {sixteen + "a", sixteen},                                 // 33 bytes, ends on "a"
+      {std::string(31, 'a') + "\xB0", std::string(31, 'a') + "\xB0"},  // 32 bytes: unchanged
+      {std::string(30, 'a') + "\x80" + a, std::string(30, 'a') + "\x80"},
+  };
+  for (const auto& c : cases) {
+    const std::string layout = Build("x", c.title);
+    EXPECT_EQ(Hex(layout.substr(8, 32)), Hex(TitleField(c.field))) << Hex(c.title);
+  }
 }
 
 TEST_F(KydLayoutTest, DelimiterBytesInTitlesBecomeSpaces) {

@@ -57,6 +57,25 @@ TEST_F(KydWriterTest, RoundTripThroughTheReader) {
   EXPECT_EQ(file.content(), "intro\rCh1\rtext\rCh2");
 }
 
+// A stored book given as the input is refused whatever its name, so the
+// window's "生成" never reads a book as text and replaces it; its bytes
+// handed over as a text are refused the same way.
+TEST_F(KydWriterTest, StoredBookIsNoInput) {
+  const std::string stored = testing::ReadTestData("book.kyd");
+  for (const std::string& input : {dir_.Write("a.kyd", stored), dir_.Write("b.txt", stored)}) {
+    const KydWriteResult result = Convert(input);
+    EXPECT_EQ(result.failure, KydFailure::kInputIsBook) << input;
+    EXPECT_EQ(result.status.message(), input + ": is a .kyd book, not a text");
+  }
+  EXPECT_EQ(ReadFileOrDie(dir_.File("a.kyd")), stored);
+  EXPECT_FALSE(testing::FileExists(dir_.File("b.kyd")));
+  const RareCharMap map;
+  KydBatchWriter writer(map, ScrambleClock::Fixed(1));
+  EXPECT_EQ(writer.WriteText(dir_.File("c.txt"), stored).failure, KydFailure::kInputIsBook);
+  // A text that merely starts like one is a text.
+  EXPECT_TRUE(Convert(dir_.Write("d.txt", stored.substr(0, 40))).ok());
+}
+
 TEST_F(KydWriterTest, EmptyInputGivesTheSmallestFile) {
   ASSERT_TRUE(Convert(dir_.Write("empty.txt", "")).ok());
   KydFile file;

@@ -174,5 +174,39 @@ TEST(RareCharMap, BuildsFromOtherPairs) {
   EXPECT_EQ(Hex(line), "F8 A3 20 20");
 }
 
+// The reader's codes read back as the characters they stand for.
+TEST(RestoreRareChars, EveryCodeGivesItsKeyBack) {
+  const RareCharMap map;
+  for (const RareCharPair& pair : kRareCharTable) {
+    std::string text = {'a', static_cast<char>(pair.key >> 8), static_cast<char>(pair.key & 0xFF), 'b'};
+    const std::string original = text;
+    ReplaceRareChars(&text, map);
+    if (text == original) {
+      // A key of two bytes 0xA1 or more is never re-coded: its code stays
+      // a character of its own.
+      const std::string code = {static_cast<char>(pair.code >> 8), static_cast<char>(pair.code & 0xFF)};
+      EXPECT_EQ(RestoreRareChars(code), code) << std::hex << pair.key;
+      continue;
+    }
+    EXPECT_EQ(RestoreRareChars(text), original) << std::hex << pair.key;
+  }
+}
+
+TEST(RestoreRareChars, WalksCharactersFromTheStart) {
+  const struct {
+    const char* name;
+    std::string in, out;
+  } cases[] = {
+      {"code", "\xF8\xA3", "\x81\xC8"},
+      {"CodeAfterAChineseCharacter", "\xD6\xD0\xF8\xA3", "\xD6\xD0\x81\xC8"},
+      // B0 F8 is one character: the A3 after it begins no code.
+      {"TrailByteF8", "\xB0\xF8\xA3", "\xB0\xF8\xA3"},
+      {"LoneLeadAtTheEnd", "x\xF8", "x\xF8"},
+      {"UserAreaOutsideTheTable", "\xF8\xA6\xFE\xFE", "\xF8\xA6\xFE\xFE"},
+      {"Ascii", "abc\r", "abc\r"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RestoreRareChars(c.in), c.out) << c.name;
+}
+
 }  // namespace
 }  // namespace vellumtide

@@ -38,7 +38,13 @@ expect_completion() {  # LINE EXPECTED
   [[ $got == "$2" ]] || fail "completion of '$1' offers [$(echo $got)], the program has [$(echo $2)]"
 }
 
-expect_completion "vellumtide-cli " "$(printf '%s\n' $commands -h --help | sort -u)"
+top_options=$("$cli" --help | section Options | long_options)
+expect_completion "vellumtide-cli " "$(printf '%s\n' $commands $top_options -h | sort -u)"
+for option in $top_options; do
+  [[ $option == --help ]] && continue
+  grep -A1 -x '\.TP' "$manpage" | grep -qE -- "^\.BI? .*\\\\-\\\\-${option#--}( |\$)" ||
+    fail "$manpage does not describe $option"
+done
 
 for command in $commands; do
   grep -qE "^\.BI? \"?$command " "$manpage" || fail "$manpage does not describe the command '$command'"

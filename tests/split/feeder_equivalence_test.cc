@@ -129,6 +129,12 @@ TEST_P(FeederEquivalenceTest, StreamWritesThePartsTheDocumentWrites) {
     EXPECT_EQ(actual.outcome, expected.outcome);
     EXPECT_EQ(actual.limit, expected.limit);
     EXPECT_EQ(actual.completed_runs, expected.completed_runs);
+    EXPECT_EQ(actual.source_length, expected.source_length);
+    EXPECT_EQ(actual.text_length, expected.text_length);
+    if (expected.ok()) {
+      EXPECT_EQ(expected.source_length, text.text.size());
+      EXPECT_EQ(expected.text_length, std::min(text.text.size(), text.text.find('\x1a')));
+    }
     ASSERT_EQ(actual.parts.size(), expected.parts.size());
     for (std::size_t k = 0; k < actual.parts.size(); ++k) {
       EXPECT_EQ(actual.parts[k].bytes, expected.parts[k].bytes) << "part " << k + 1;
@@ -143,6 +149,38 @@ TEST_P(FeederEquivalenceTest, StreamWritesThePartsTheDocumentWrites) {
     }
   }
 }
+
+// Counting the parts without writing them (the check for files in the way
+// of the parts) gives the number a split writes, however the text is
+// handed over in pieces.
+class PartCounterTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(PartCounterTest, CountsThePartsTheSplitWrites) {
+  const std::string& text = GetParam().text;
+  TempDir dir;
+  SourceDocument doc;
+  ASSERT_TRUE(doc.Load(dir.Write("novel.txt", text), "novel.txt").ok());
+  for (const SplitSettings& settings : kSettings) {
+    const PartBoundaries rule =
+        !settings.size_off    ? PartBoundaries::BySize(settings.kb_per_part)
+        : !settings.lines_off ? PartBoundaries::ByLines(settings.lines_per_part)
+        : !settings.count_off ? PartBoundaries::ByCount(settings.file_count, doc.size_kb(), doc.line_count())
+                              : PartBoundaries::BySize(SplitEngine::kDefaultKbPerPart);
+    const SplitReport report = SplitEngine::Split(doc, settings);
+    if (!report.ok()) continue;  // refused: nothing to count
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{67}, text.size() + 1}) {
+      PartCounter counter(rule);
+      for (std::size_t at = 0; at < text.size() && counter.Add(std::string_view(text).substr(at, piece)); at += piece) {
+      }
+      EXPECT_EQ(counter.parts(), static_cast<std::int64_t>(report.parts.size()))
+          << "pieces of " << piece << ", size " << settings.kb_per_part << ", lines " << settings.lines_per_part
+          << ", count " << settings.file_count;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PartCounterTest, ::testing::ValuesIn(SmallTexts()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 std::string TextAndFeeder(const ::testing::TestParamInfo<std::tuple<TextCase, Feeder>>& info) {
   return std::string(std::get<0>(info.param).name) + "_" + FeederName(std::get<1>(info.param));

@@ -92,16 +92,17 @@ using RefusalTest = FeederCaseTest<RefusalCase>;
 
 TEST_P(RefusalTest, RefusesWithMessageAndWritesNothing) {
   LoadLines(TestCase().lines);
-  // Parts of an earlier split are removed even though the split is refused.
+  // Nothing is removed or written before the checks.
   dir_.Write("novel1.txt", "old");
+  dir_.Write(".novel.txt.parts", "novel1.txt\n");
   Split(TestCase().settings);
   EXPECT_FALSE(report_.ok());
   EXPECT_EQ(report_.outcome, TestCase().outcome);
   EXPECT_EQ(report_.limit, TestCase().limit);
   EXPECT_EQ(report_.completed_runs, 0);
   EXPECT_TRUE(report_.parts.empty());
-  EXPECT_EQ(report_.removed, std::vector<std::string>{Part(1)});
-  EXPECT_EQ(PartLineCounts(), std::vector<int>{});
+  EXPECT_TRUE(report_.removed.empty());
+  EXPECT_EQ(testing::ReadFileOrDie(Part(1)), "old");
 }
 
 // 5,000 lines of 250 bytes + CR LF = 1,260,000 bytes: minimum part count 2.
@@ -136,7 +137,8 @@ TEST_P(SplitEngineTest, AcceptsLinesAtQuotientAndCountAtMinimum) {
 }
 
 // With several modes on, each splitter runs in turn and numbers its parts on
-// from the run before; a refusal ends the split after the runs before it.
+// from the run before; a refusal of any of them refuses the whole split
+// before anything is written.
 TEST_P(SplitEngineTest, SeveralModesRunInTurn) {
   LoadLines(Lines(4, 3));
   SplitSettings settings = BySize(1000);
@@ -152,9 +154,9 @@ TEST_P(SplitEngineTest, SeveralModesRunInTurn) {
   settings.file_count = 0;
   Split(settings);
   EXPECT_EQ(report_.outcome, SplitOutcome::kRefusedCount);
-  EXPECT_EQ(report_.completed_runs, 1);
-  EXPECT_EQ(PartLineCounts(), (std::vector<int>{4}));
-  ExpectReportedPartsAreAll();
+  EXPECT_EQ(report_.completed_runs, 0);
+  EXPECT_TRUE(report_.parts.empty());
+  EXPECT_EQ(PartLineCounts(), (std::vector<int>{4, 2, 2}));
 }
 
 TEST_P(SplitEngineTest, PartsReproduceTextWithCrLf) {
@@ -179,24 +181,6 @@ TEST_P(SplitEngineTest, SecondSplitReplacesParts) {
   std::vector<std::string> removed;
   for (int k = 1; k <= 6; ++k) removed.push_back(Part(k));
   EXPECT_EQ(report_.removed, removed);
-}
-
-TEST_P(SplitEngineTest, RemoveOldPartsTakesOneToHundredOnly) {
-  LoadLines(Lines(1, 1));
-  for (int k = 0; k <= 101; ++k) dir_.Write(PartPath("novel.txt", k), "x");
-  dir_.Write("novelx.txt", "x");
-  dir_.Write("novel007.txt", "x");
-  // A folder in a part's place is not removed.
-  ASSERT_EQ(::unlink(Part(7).c_str()), 0);
-  ASSERT_EQ(::mkdir(Part(7).c_str(), 0700), 0);
-
-  std::vector<std::string> removed;
-  for (int k = 1; k <= 100; ++k) {
-    if (k != 7) removed.push_back(Part(k));
-  }
-  EXPECT_EQ(SplitEngine::RemoveOldParts(source_), removed);
-  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"novel.txt", "novel0.txt", "novel007.txt", "novel101.txt",
-                                                   "novel7.txt", "novelx.txt"}));
 }
 
 TEST_P(SplitEngineTest, SourceWithoutExtensionKeepsPartsBesideIt) {

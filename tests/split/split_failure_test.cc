@@ -37,7 +37,7 @@ TEST_P(SplitFailureTest, PartThatCannotBeCreatedStopsTheSplit) {
   LoadLines(Lines(30, 8));
   // A folder in the second part's place: creating the file fails, also for root.
   ASSERT_EQ(::mkdir(Part(2).c_str(), 0700), 0);
-  Split(ByLines(10));
+  Split(testing::TakingOver(ByLines(10)));
   ExpectStoppedAt(2, /*creating=*/true, StatusCode::kInvalidArgument);
   EXPECT_EQ(report_.failure.reason(), "Is a directory");
   EXPECT_EQ(testing::ReadFileOrDie(Part(1)).size(), 100u);
@@ -47,7 +47,7 @@ TEST_P(SplitFailureTest, PartThatCannotBeCreatedStopsTheSplit) {
 TEST_P(SplitFailureTest, FirstPartThatCannotBeCreated) {
   LoadLines(Lines(3, 8));
   ASSERT_EQ(::mkdir(Part(1).c_str(), 0700), 0);
-  Split(ByLines(1));
+  Split(testing::TakingOver(ByLines(1)));
   ExpectStoppedAt(1, /*creating=*/true, StatusCode::kInvalidArgument);
 }
 
@@ -70,7 +70,7 @@ TEST_P(SplitFailureTest, WriteFailureRemovesTheIncompletePart) {
 TEST_P(SplitFailureTest, EngineWorksAgainAfterAFailure) {
   LoadLines(Lines(20, 8));
   ASSERT_EQ(::mkdir(Part(2).c_str(), 0700), 0);
-  EXPECT_FALSE(Split(ByLines(10)).ok());
+  EXPECT_FALSE(Split(testing::TakingOver(ByLines(10))).ok());
   ASSERT_EQ(::rmdir(Part(2).c_str()), 0);
   EXPECT_TRUE(Split(ByLines(10)).ok());
   EXPECT_EQ(report_.completed_runs, 1);

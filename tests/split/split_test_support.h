@@ -101,6 +101,11 @@ inline SplitSettings ByCount(int n) {
   s.file_count = n;
   return s;
 }
+// `settings`, taking over files in the way of the parts.
+inline SplitSettings TakingOver(SplitSettings settings) {
+  settings.take_over = true;
+  return settings;
+}
 
 // `count` lines of `length` bytes each.
 inline std::vector<std::string> Lines(int count, std::size_t length, char fill = 'x') {
