@@ -215,7 +215,11 @@ class NovelEncodingsTest : public QObject, public WindowFixture {
     const QString path = Write(QStringLiteral("程序.txt"), QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0", 16));
     NewFile(path);
     Generate();
-    QCOMPARE(prompter().messages, QStringList({"创建失败!"}));
+    // One box: "创建失败!", then the file and why.
+    QCOMPARE(prompter().messages.size(), 1);
+    const QStringList lines = prompter().messages.front().split(QLatin1Char('\n'));
+    QCOMPARE(lines.front(), QStringLiteral("创建失败!"));
+    QVERIFY(lines.size() == 2 && lines[1].contains(path) && lines[1].contains(QStringLiteral("binary")));
     QVERIFY(!QFile::exists(File(QStringLiteral("程序.kyd"))));
   }
 };
