@@ -49,7 +49,7 @@ void PrintJson(const nlohmann::json& json);
 // code one of StatusCodeName's or "usage".
 nlohmann::json ErrorJson(std::string_view code, const std::string& message, const std::string& path);
 
-// Tells a whole command's failure: `message` (the described words first,
+// Tells a whole command's failure: `message` (the fixed words first,
 // then the file and the system's reason) on stderr and, with `json`,
 // `document` with "error" added (see ErrorJson; code and path those of
 // `status`) as the only document on stdout. Returns kExitFailed.

@@ -84,7 +84,7 @@ TEST_P(SourceFaultTest, SplitSaysErrorFileAndChangesNothing) {
   const auto result = RunCli({"split", source_, "--lines", "1"});
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.out, "");
-  // The described words first, then the file and the system's reason.
+  // "error file!" first, then the file and the system's reason.
   EXPECT_EQ(result.err, "error file! " + source_ + ": " + GetParam().reason + "\n");
   EXPECT_EQ(testing::Snapshot(dir_.path()), before_);
 }
