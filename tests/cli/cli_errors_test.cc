@@ -1,6 +1,7 @@
 // vellumtide-cli's one error contract: every failure names the file and the
-// system's reason after the fixed words ("error file!", "创建失败!"), and with --json standard
-// output holds exactly one JSON document whatever happens.
+// system's reason after the fixed words ("error file!", "创建失败!"), and
+// with --json standard output holds exactly one JSON document whatever
+// happens.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
