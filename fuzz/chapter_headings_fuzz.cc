@@ -42,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::vector<std::string_view> lines = vellumtide::model::ModelLines(text);
 
-  for (const char* spec : {"auto", "dollar", "^(?:第.{1,9}[章回]|Chapter \\d+)"}) {
+  for (const char* rule_text : {"auto", "dollar", "^(?:第.{1,9}[章回]|Chapter \\d+)"}) {
     vellumtide::ChapterRule rule;
-    Check(vellumtide::ChapterRule::Parse(spec, &rule).ok(), "the rule compiles");
+    Check(vellumtide::ChapterRule::Parse(rule_text, &rule).ok(), "the rule compiles");
     const vellumtide::ChapterScan scan = vellumtide::FindChapters(text, rule);
     CheckScan(scan, lines);
     if (scan.rule == vellumtide::ChapterRuleUsed::kDollar) continue;

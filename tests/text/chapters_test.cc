@@ -28,9 +28,9 @@ std::vector<std::string> Titles(const ChapterScan& scan) {
   return titles;
 }
 
-ChapterScan Find(const std::string& gbk, std::string_view spec = "auto") {
+ChapterScan Find(const std::string& gbk, std::string_view rule_text = "auto") {
   ChapterRule rule;
-  EXPECT_TRUE(ChapterRule::Parse(spec, &rule).ok()) << spec;
+  EXPECT_TRUE(ChapterRule::Parse(rule_text, &rule).ok()) << rule_text;
   return FindChapters(gbk, rule);
 }
 

@@ -54,21 +54,21 @@ TEST(TextSurveyor, PiecesTellWhatTheWholeTells) {
   // The expression takes the table of contents too; the built-in rules
   // leave it out.
   const std::pair<const char*, std::size_t> rules[] = {{"auto", 5}, {"dollar", 0}, {"^第.章", 8}};
-  for (const auto& [spec, headings] : rules) {
+  for (const auto& [rule_text, headings] : rules) {
     ChapterRule rule;
-    ASSERT_TRUE(ChapterRule::Parse(spec, &rule).ok());
+    ASSERT_TRUE(ChapterRule::Parse(rule_text, &rule).ok());
     const Whole whole = SurveyWhole(text, rule, map);
-    ASSERT_EQ(whole.chapters.headings.size(), headings) << spec;
+    ASSERT_EQ(whole.chapters.headings.size(), headings) << rule_text;
     for (std::size_t cut = 0; cut <= text.size(); cut += 7) {
       TextSurveyor surveyor(map, rule);
       if (surveyor.Add(std::string_view(text).substr(0, cut))) surveyor.Add(std::string_view(text).substr(cut));
-      ExpectSame(surveyor.Finish(), whole, std::string(spec) + " cut at " + std::to_string(cut));
+      ExpectSame(surveyor.Finish(), whole, std::string(rule_text) + " cut at " + std::to_string(cut));
     }
     for (std::size_t size : {1, 2, 3, 1000}) {
       TextSurveyor surveyor(map, rule);
       for (std::size_t at = 0; at < text.size() && surveyor.Add(std::string_view(text).substr(at, size)); at += size) {
       }
-      ExpectSame(surveyor.Finish(), whole, std::string(spec) + " in pieces of " + std::to_string(size));
+      ExpectSame(surveyor.Finish(), whole, std::string(rule_text) + " in pieces of " + std::to_string(size));
     }
   }
 }
