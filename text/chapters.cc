@@ -35,20 +35,20 @@ ChapterRule::~ChapterRule() = default;
 ChapterRule::ChapterRule(const ChapterRule&) = default;
 ChapterRule& ChapterRule::operator=(const ChapterRule&) = default;
 
-Status ChapterRule::Parse(std::string_view spec, ChapterRule* rule) {
+Status ChapterRule::Parse(std::string_view text, ChapterRule* rule) {
   ChapterRule parsed;
-  if (spec == "auto") {
+  if (text == "auto") {
     parsed.kind_ = Kind::kAuto;
-  } else if (spec == "dollar") {
+  } else if (text == "dollar") {
     parsed.kind_ = Kind::kDollar;
-  } else if (spec == "none") {
+  } else if (text == "none") {
     parsed.kind_ = Kind::kNone;
   } else {
     std::unique_ptr<HeadingRegex> regex;
-    Status status = HeadingRegex::Compile(spec, &regex);
+    Status status = HeadingRegex::Compile(text, &regex);
     if (!status.ok()) return status;
     parsed.kind_ = Kind::kRegex;
-    parsed.pattern_ = std::string(spec);
+    parsed.pattern_ = std::string(text);
     parsed.regex_ = std::move(regex);
   }
   *rule = std::move(parsed);

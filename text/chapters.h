@@ -45,11 +45,11 @@ class ChapterRule {
   ChapterRule(const ChapterRule&);
   ChapterRule& operator=(const ChapterRule&);
 
-  // Parses `spec`: "auto", "dollar", "none", or else a regular expression
+  // Parses `text`: "auto", "dollar", "none", or else a regular expression
   // (PCRE2 syntax, UTF-8) that a heading line, its blanks left out,
   // matches. Fails with PCRE2's message when the expression does not
   // compile.
-  static Status Parse(std::string_view spec, ChapterRule* rule);
+  static Status Parse(std::string_view text, ChapterRule* rule);
 
   Kind kind() const { return kind_; }
   // The regular expression of a kRegex rule.
