@@ -8,13 +8,6 @@
 
 namespace vellumtide {
 
-NovelText ReadNovel(const std::string& path, const DecodeOptions& options, const ChapterRule& rule) {
-  NovelText novel;
-  novel.text = NovelDecoder(options).DecodeFile(path);
-  if (novel.ok()) novel.chapters = FindChapters(novel.text.gbk, rule);
-  return novel;
-}
-
 NovelConverter::NovelConverter(const RareCharMap& map, DecodeOptions options, ChapterRule rule, ScrambleClock clock)
     : decoder_(options), rule_(std::move(rule)), writer_(map, clock) {}
 

@@ -1,11 +1,6 @@
-// A novel file as the front ends handle it: read (decoded, chapters found)
-// for the information they show, or converted into a .kyd e-book, each in
-// one call that does all the text layer does.
-//
-//   NovelText novel = ReadNovel(path);            // auto everything
-//   if (!novel.ok()) ...novel.text.status...
-//   doc.LoadText(path, name, std::move(novel.text.gbk));  // lines, measures
-//   ...EncodingName(novel.text.encoding), novel.chapters.headings.size()...
+// A novel file converted into a .kyd e-book in one call that does all the
+// text layer does (reading a novel for its measures is OpenNovelSource, in
+// text/novel_source.h).
 //
 //   NovelConverter converter(map);                // one for a batch
 //   NovelConversion done = converter.Convert(path);
@@ -23,19 +18,6 @@
 #include "text/novel_decoder.h"
 
 namespace vellumtide {
-
-struct NovelText {
-  DecodedText text;     // the GBK text and what decoding found
-  ChapterScan chapters;  // its chapters, empty when it could not be read
-
-  bool ok() const { return text.ok(); }
-};
-
-// Reads the file at `path`, decoded with `options`, and finds its chapters
-// under `rule` (by default: encoding detected, traditional text of another
-// encoding simplified, chapters by "$" or the built-in headings).
-NovelText ReadNovel(const std::string& path, const DecodeOptions& options = {},
-                    const ChapterRule& rule = ChapterRule());
 
 struct NovelConversion {
   // The .kyd file written, or why not; kyd.chapters are the chapters in
