@@ -16,12 +16,8 @@ export SOURCE_DATE_EPOCH=1000000000
 
 # Lines of 20 to 200 bytes (110 on average) and a heading every 45 lines:
 # a chapter of about 5 KB.
-"$gen" 1250000 20 200 --headings 45 > "$work/raw.gbk"
-iconv -f GBK -t UTF-8 "$work/raw.gbk" > "$work/novel.txt"
-rm "$work/raw.gbk"
+make_utf8_novel "$work/novel.txt" 45
 size=$(stat -c %s "$work/novel.txt")
-echo "input: UTF-8 novel of $size bytes ($((size / 1048576)) MiB)"
-cat "$work/novel.txt" > /dev/null  # warm the page cache
 mkdir "$work/out"
 
 for clock in best best_cpu; do

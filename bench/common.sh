@@ -38,3 +38,17 @@ best_cpu() {  # like best, but the processor time (user + system) of "${@:2}": s
 
 # Returns a / b with two decimals.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+# Writes a UTF-8 novel of about 200 MiB to "$1": 1.25 million lines of 20 to
+# 200 bytes with a "第N章" heading every "$2" lines; prints its size and
+# warms the page cache.
+make_utf8_novel() {
+  local out=$1 every=$2
+  "$gen" 1250000 20 200 --headings "$every" > "$out.gbk"
+  iconv -f GBK -t UTF-8 "$out.gbk" > "$out"
+  rm "$out.gbk"
+  local size
+  size=$(stat -c %s "$out")
+  echo "input: UTF-8 novel of $size bytes ($((size / 1048576)) MiB)"
+  cat "$out" > /dev/null
+}

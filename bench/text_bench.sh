@@ -12,13 +12,7 @@ source "$(dirname "$0")/common.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$gen" 1250000 20 200 --headings 200 > "$work/raw.gbk"
-iconv -f GBK -t UTF-8 "$work/raw.gbk" > "$work/novel.txt"
-rm "$work/raw.gbk"
-size=$(stat -c %s "$work/novel.txt")
-echo "input: UTF-8 novel of $size bytes ($((size / 1048576)) MiB)"
-
-cat "$work/novel.txt" > /dev/null  # warm the page cache
+make_utf8_novel "$work/novel.txt" 200
 export SOURCE_DATE_EPOCH=1000000000
 iconv -f UTF-8 -t GBK "$work/novel.txt" > "$work/gbk.txt"
 # Wall time, and processor time (user + system), which a busy machine
