@@ -46,28 +46,22 @@ bool FakePrompter::AskYesNo(QWidget*, const QString& text) {
 
 std::optional<QString> FakePrompter::OpenFile(QWidget*, const OpenFileRequest& request) {
   file_requests.push_back(request);
-  if (open_answers_.empty()) {
-    unexpected.push_back(QStringLiteral("open-file dialog"));
-    return std::nullopt;
-  }
-  const bool chosen = open_answers_.front().has_value();
-  const QString path = chosen ? *open_answers_.front() : QString();
-  open_answers_.pop_front();
-  if (!chosen) return std::nullopt;
-  return path;
+  return NextPath(&open_answers_, "open-file dialog");
 }
 
 std::optional<QString> FakePrompter::ChooseFolder(QWidget*, const QString& start) {
   folder_starts.push_back(start);
-  if (folder_answers_.empty()) {
-    unexpected.push_back(QStringLiteral("folder dialog"));
+  return NextPath(&folder_answers_, "folder dialog");
+}
+
+std::optional<QString> FakePrompter::NextPath(std::deque<std::optional<QString>>* answers, const char* dialog) {
+  if (answers->empty()) {
+    unexpected.push_back(QString::fromLatin1(dialog));
     return std::nullopt;
   }
-  const bool chosen = folder_answers_.front().has_value();
-  const QString path = chosen ? *folder_answers_.front() : QString();
-  folder_answers_.pop_front();
-  if (!chosen) return std::nullopt;
-  return path;
+  std::optional<QString> answer = std::move(answers->front());
+  answers->pop_front();
+  return answer;
 }
 
 int FakePrompter::RunModal(QDialog& dialog) {

@@ -74,6 +74,10 @@ class FakePrompter : public Prompter {
   QStringList unexpected;                 // calls nothing was queued for
 
  private:
+  // Returns the next of `answers` (nothing: cancelled), or nothing when
+  // none was queued, noting `dialog` as unexpected.
+  std::optional<QString> NextPath(std::deque<std::optional<QString>>* answers, const char* dialog);
+
   std::deque<std::optional<QString>> open_answers_;
   std::deque<std::optional<QString>> folder_answers_;
   std::deque<std::function<void(QDialog&)>> modal_handlers_;
